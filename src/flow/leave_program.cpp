@@ -1,0 +1,26 @@
+#include "flow/leave_program.h"
+
+#include "flow/control_flow.h"
+
+namespace figgleberry {
+
+void leaveProgram(Program& program) {
+    Console& console = program.console;
+    console.clear();
+    console.setColor(7, 0);
+    console.setWidth(80);
+    console.present();
+    throw ProgramExit{0, {}};
+}
+
+void resetProgramState(Program& program) {
+    program.console.setColor(7, 0);
+    program.state = GameState{};
+}
+
+void changeUser(Program& program) {
+    resetProgramState(program);
+    throw RestartRequested{};
+}
+
+}  // namespace figgleberry

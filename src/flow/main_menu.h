@@ -1,0 +1,13 @@
+#pragma once
+
+#include "flow/program.h"
+
+namespace figgleberry {
+
+void drawMainMenu(Program& program);
+
+// Shows the menu, reads a letter and runs its activity, over and over; it is left only by the
+// exits of Change User and of Esc.
+[[noreturn]] void mainMenuLoop(Program& program);
+
+}  // namespace figgleberry

@@ -1,0 +1,7 @@
+#include "flow/program.h"
+
+namespace figgleberry {
+
+Program::Program(const Devices& devices) : console(devices.display, devices.keyboard, devices.clock) {}
+
+}  // namespace figgleberry

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "console/console.h"
+#include "console/devices.h"
+#include "flow/game_state.h"
+
+namespace figgleberry {
+
+// Owns the game's state and the services it works through. There is no global: every test
+// builds a fresh one over its own backends.
+struct Program {
+    explicit Program(const Devices& devices);
+
+    Console console;
+    GameState state;
+};
+
+}  // namespace figgleberry

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+namespace figgleberry {
+
+// One key going down. `entry` is what the key queue receives: one character for a key that
+// produces one (Enter 13, Esc 27, Backspace 8, letters and digits their codes), two for an
+// extended key (0, then the PC scan code), and nothing for a modifier pressed alone.
+struct KeyPress {
+    std::string entry;
+
+    friend bool operator==(const KeyPress&, const KeyPress&) = default;
+};
+
+// Porting seam for the keyboard. nextKey() returns the next key press, blocking at most for
+// `timeout` (no timeout: until a key comes; zero: only what has already arrived). It must
+// block on its input rather than spin, so that an idle prompt costs no CPU.
+class Keyboard {
+public:
+    virtual ~Keyboard() = default;
+    virtual std::optional<KeyPress> nextKey(std::optional<std::chrono::nanoseconds> timeout) = 0;
+};
+
+}  // namespace figgleberry

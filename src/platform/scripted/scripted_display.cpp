@@ -1,0 +1,60 @@
+#include "platform/scripted/scripted_display.h"
+
+#include "console/cp437.h"
+
+namespace figgleberry {
+
+ScriptedDisplay::ScriptedDisplay(VirtualClock& clock) : clock_(clock) {}
+
+void ScriptedDisplay::present(const ScreenBuffer& screen) {
+    shown_ = screen;
+    ++presentations_;
+    if (observer_) {
+        observer_(shown_, clock_.now());
+    }
+}
+
+std::string glyphRow(const ScreenBuffer& screen, int row) {
+    std::string line;
+    for (int column = 1; column <= screen.width; ++column) {
+        appendUtf8(line, kCp437ToUnicode[screen.at(row, column).glyph]);
+    }
+    return line;
+}
+
+std::vector<std::string> glyphRows(const ScreenBuffer& screen) {
+    std::vector<std::string> rows;
+    for (int row = 1; row <= kScreenRows; ++row) {
+        rows.push_back(glyphRow(screen, row));
+    }
+    return rows;
+}
+
+std::uint8_t attributeOf(int foreground, int background) {
+    return static_cast<std::uint8_t>((background % 8) * 16 + foreground % 16 + (foreground >= 16 ? 0x80 : 0));
+}
+
+std::string colourRow(const ScreenBuffer& screen, int row, const std::vector<ColourKey>& legend) {
+    std::string line;
+    for (int column = 1; column <= screen.width; ++column) {
+        char symbol = '?';
+        for (const auto& key : legend) {
+            if (attributeOf(key.foreground, key.background) == screen.at(row, column).attribute) {
+                symbol = key.symbol;
+                break;
+            }
+        }
+        line += symbol;
+    }
+    return line;
+}
+
+std::vector<std::string> colourRows(const ScreenBuffer& screen, const std::vector<ColourKey>& legend) {
+    std::vector<std::string> rows;
+    for (int row = 1; row <= kScreenRows; ++row) {
+        rows.push_back(colourRow(screen, row, legend));
+    }
+    return rows;
+}
+
+}  // namespace figgleberry

@@ -1,0 +1,49 @@
+#include "support/scripted_rig.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "flow/control_flow.h"
+#include "flow/start_up.h"
+
+namespace figgleberry::testing {
+
+TemporaryFolder::TemporaryFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "figgleberry-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot make a temporary folder");
+    }
+    path_ = pattern;
+}
+
+TemporaryFolder::~TemporaryFolder() {
+    std::error_code ignored;
+    // A test may have made the folder read-only; give the owner its rights back before removing.
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(path_, ignored);
+}
+
+ScriptedRig::ScriptedRig(CalendarTime start) : clock(start), program(Devices{display, keys, clock, folder.path()}) {}
+
+std::optional<int> ScriptedRig::run() {
+    try {
+        runProgram(program);
+    } catch (const ProgramExit& exit) {
+        return exit.status;
+    } catch (const ScriptEnded&) {
+        return std::nullopt;
+    }
+}
+
+std::string ScriptedRig::row(int row) const { return glyphRow(screen(), row); }
+
+std::string ScriptedRig::cells(int row, int column, int length) const {
+    ScreenBuffer part;
+    part.width = length;
+    for (int offset = 0; offset < length; ++offset) {
+        part.at(1, 1 + offset) = screen().at(row, column + offset);
+    }
+    return glyphRow(part, 1);
+}
+
+}  // namespace figgleberry::testing

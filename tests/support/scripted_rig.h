@@ -1,0 +1,49 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "flow/program.h"
+#include "platform/scripted/scripted_display.h"
+#include "platform/scripted/scripted_keyboard.h"
+#include "platform/scripted/virtual_clock.h"
+
+namespace figgleberry::testing {
+
+// A fresh temporary folder, removed with everything in it when the test ends.
+class TemporaryFolder {
+public:
+    TemporaryFolder();
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// A whole program on the scripted backend: keys in at virtual times, screen and files out.
+struct ScriptedRig {
+    explicit ScriptedRig(CalendarTime start = {1996, 3, 5, 10, 0, 0, 0});
+
+    // Runs the program from start-up until it exits (its status) or waits for a key that the
+    // script does not have (nullopt).
+    std::optional<int> run();
+
+    // Row `row` of the Console's grid as UTF-8 glyphs.
+    std::string row(int row) const;
+    // `length` cells of a row from `column`, as UTF-8.
+    std::string cells(int row, int column, int length) const;
+    const ScreenBuffer& screen() const { return program.console.screen(); }
+
+    VirtualClock clock;
+    ScriptedKeyboard keys{clock};
+    ScriptedDisplay display{clock};
+    TemporaryFolder folder;
+    Program program;
+};
+
+}  // namespace figgleberry::testing
