@@ -1,0 +1,62 @@
+# Shared set-up for play.sh and test.sh: installs missing Debian packages and builds with CMake.
+# Sourced, not run.
+
+# What building the game needs.
+BUILD_PACKAGES=(cmake g++ make pkg-config libncurses-dev libsdl2-dev libcups2-dev)
+# What playing needs beyond the build: the font of the desktop window.
+PLAY_PACKAGES=(unifont)
+# What the test suite and the benchmarks need: a terminal multiplexer to drive the real binary, a
+# print scheduler with a PDF queue and PDF tools, a virtual X display with input and screenshot
+# tools, the test and benchmark libraries, and clang's fuzzing runtime.
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev tmux cups cups-client printer-driver-cups-pdf
+               poppler-utils xvfb xdotool x11-apps clang libclang-rt-14-dev clang-format python3 procps)
+
+figgleberry_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+say() { printf 'figgleberry: %s\n' "$*" >&2; }
+
+missing_packages() {
+    local package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed'; then
+            printf '%s\n' "$package"
+        fi
+    done
+}
+
+ensure_packages() {
+    local missing
+    mapfile -t missing < <(missing_packages "$@")
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local run_as_root=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null 2>&1; then
+            say "these Debian packages are missing: ${missing[*]}"
+            say "I am not root and there is no sudo. Ask an administrator to run:"
+            say "  apt-get install ${missing[*]}"
+            exit 1
+        fi
+        run_as_root=(sudo)
+    fi
+    say "installing Debian packages: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    if ! "${run_as_root[@]}" apt-get update -qq ||
+       ! "${run_as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null; then
+        say "could not install: ${missing[*]}"
+        say "try by hand: apt-get install ${missing[*]}"
+        exit 1
+    fi
+}
+
+# configure_and_build DIR [cmake options...]: a quiet build whose log is shown only when it fails.
+configure_and_build() {
+    local dir=$1
+    shift
+    local log="$dir.log"
+    mkdir -p "$(dirname "$log")"
+    if ! { cmake -S "$figgleberry_root" -B "$dir" "$@" && cmake --build "$dir" -j "$(nproc)"; } >"$log" 2>&1; then
+        tail -n 60 "$log" >&2
+        say "the build failed; the whole log is in $log"
+        exit 1
+    fi
+}

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs the build and test tools, then builds and runs the whole suite twice: once plain and
+# once under AddressSanitizer and UndefinedBehaviorSanitizer, warnings as errors both times.
+# Exits non-zero on any failure.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/scripts/setup.sh"
+
+ensure_packages "${BUILD_PACKAGES[@]}" "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+
+run_suite() {
+    local name=$1
+    shift
+    local dir="$figgleberry_root/build/$name"
+    say "building the $name suite in $dir"
+    configure_and_build "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFIGGLEBERRY_WERROR=ON "$@"
+    say "running the $name suite"
+    ctest --test-dir "$dir" --output-on-failure --timeout 600 -j "$(nproc)"
+}
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+run_suite plain
+run_suite sanitized -DFIGGLEBERRY_SANITIZE=ON -DFIGGLEBERRY_BENCHMARKS=OFF
+say "all tests passed"
