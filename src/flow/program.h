@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "console/devices.h"
 #include "flow/game_state.h"
+#include "quiz/random_source.h"
 
 namespace figgleberry {
 
@@ -13,6 +14,7 @@ struct Program {
 
     Console console;
     GameState state;
+    RandomSource random;
 };
 
 }  // namespace figgleberry
