@@ -7,6 +7,7 @@ namespace figgleberry {
 void leaveProgram(Program& program) {
     Console& console = program.console;
     console.clear();
+    program.closeAllChannels();
     console.setColor(7, 0);
     console.setWidth(80);
     console.present();
@@ -16,6 +17,7 @@ void leaveProgram(Program& program) {
 void resetProgramState(Program& program) {
     program.console.setColor(7, 0);
     program.state = GameState{};
+    program.closeAllChannels();
 }
 
 void changeUser(Program& program) {

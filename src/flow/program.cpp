@@ -2,6 +2,11 @@
 
 namespace figgleberry {
 
-Program::Program(const Devices& devices) : console(devices.display, devices.keyboard, devices.clock) {}
+Program::Program(const Devices& devices)
+    : console(devices.display, devices.keyboard, devices.clock), files(devices.folder) {}
+
+void Program::closeAllChannels() {
+    files.closeAll();
+}
 
 }  // namespace figgleberry

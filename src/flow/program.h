@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "console/devices.h"
+#include "console/file_channel.h"
 #include "flow/game_state.h"
 #include "quiz/random_source.h"
 
@@ -15,6 +16,11 @@ struct Program {
     Console console;
     GameState state;
     RandomSource random;
+    FileChannel files;
+
+    // Every channel the program holds is closed here and only here: the end of the program,
+    // the stop after an error and every restart come through this one place.
+    void closeAllChannels();
 };
 
 }  // namespace figgleberry
