@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
+#include "platform/printer_port.h"
 
 namespace figgleberry {
 
@@ -15,6 +16,7 @@ struct Devices {
     Clock& clock;
     // The folder that holds the user files (the current directory when the game is played).
     std::filesystem::path folder;
+    PrinterPort& printer;
 };
 
 }  // namespace figgleberry

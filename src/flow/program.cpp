@@ -2,6 +2,7 @@
 
 namespace figgleberry {
 
-Program::Program(const Devices& devices) : console(devices.display, devices.keyboard, devices.clock) {}
+Program::Program(const Devices& devices)
+    : console(devices.display, devices.keyboard, devices.clock), printer(devices.printer) {}
 
 }  // namespace figgleberry

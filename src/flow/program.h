@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "console/devices.h"
+#include "console/printer_channel.h"
 #include "flow/game_state.h"
 
 namespace figgleberry {
@@ -12,6 +13,7 @@ struct Program {
     explicit Program(const Devices& devices);
 
     Console console;
+    PrinterChannel printer;
     GameState state;
 };
 

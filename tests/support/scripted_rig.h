@@ -5,6 +5,7 @@
 #include <string>
 
 #include "flow/program.h"
+#include "platform/scripted/fake_printer_port.h"
 #include "platform/scripted/scripted_display.h"
 #include "platform/scripted/scripted_keyboard.h"
 #include "platform/scripted/virtual_clock.h"
@@ -43,6 +44,7 @@ struct ScriptedRig {
     ScriptedKeyboard keys{clock};
     ScriptedDisplay display{clock};
     TemporaryFolder folder;
+    FakePrinterPort printer;
     Program program;
 };
 
