@@ -23,8 +23,10 @@ TemporaryFolder::~TemporaryFolder() {
     std::filesystem::remove_all(path_, ignored);
 }
 
-ScriptedRig::ScriptedRig(CalendarTime start)
-    : clock(start), program(Devices{display, keys, clock, folder.path(), printer}) {}
+ScriptedRig::ScriptedRig(CalendarTime start, std::filesystem::path userFolder)
+    : clock(start),
+      folder(userFolder.empty() ? ownFolder.path() : std::move(userFolder)),
+      program(Devices{display, keys, clock, folder, printer}) {}
 
 std::optional<int> ScriptedRig::run() {
     try {

@@ -28,7 +28,8 @@ private:
 
 // A whole program on the scripted backend: keys in at virtual times, screen and files out.
 struct ScriptedRig {
-    explicit ScriptedRig(CalendarTime start = {1996, 3, 5, 10, 0, 0, 0});
+    // The user files go to `folder`, or to a temporary folder of the rig's own when none is given.
+    explicit ScriptedRig(CalendarTime start = {1996, 3, 5, 10, 0, 0, 0}, std::filesystem::path folder = {});
 
     // Runs the program from start-up until it exits (its status) or waits for a key that the
     // script does not have (nullopt).
@@ -43,7 +44,8 @@ struct ScriptedRig {
     VirtualClock clock;
     ScriptedKeyboard keys{clock};
     ScriptedDisplay display{clock};
-    TemporaryFolder folder;
+    TemporaryFolder ownFolder;
+    std::filesystem::path folder;
     FakePrinterPort printer;
     Program program;
 };

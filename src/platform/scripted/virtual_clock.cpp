@@ -10,8 +10,8 @@ CalendarTime VirtualClock::localTime() {
     using namespace std::chrono;
     const sys_days startDay = year_month_day{year{start_.year}, month{static_cast<unsigned>(start_.month)},
                                              day{static_cast<unsigned>(start_.day)}};
-    const auto startTime = hours{start_.hour} + minutes{start_.minute} + seconds{start_.second} +
-                           milliseconds{start_.hundredths * 10};
+    const auto startTime =
+        hours{start_.hour} + minutes{start_.minute} + seconds{start_.second} + milliseconds{start_.hundredths * 10};
     const auto moment = time_point_cast<milliseconds>(startDay + startTime + duration_cast<milliseconds>(now_));
     const auto today = floor<days>(moment);
     const year_month_day date{today};
