@@ -3,6 +3,8 @@
 namespace figgleberry {
 
 Program::Program(const Devices& devices)
-    : console(devices.display, devices.keyboard, devices.clock), printer(devices.printer) {}
+    : console(devices.display, devices.keyboard, devices.clock),
+      printer(devices.printer),
+      speaker(console, devices.tones) {}
 
 }  // namespace figgleberry

@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "console/devices.h"
 #include "console/printer_channel.h"
+#include "console/speaker.h"
 #include "flow/game_state.h"
 
 namespace figgleberry {
@@ -14,6 +15,7 @@ struct Program {
 
     Console console;
     PrinterChannel printer;
+    Speaker speaker;
     GameState state;
 };
 
