@@ -2,6 +2,9 @@
 
 namespace figgleberry {
 
-Program::Program(const Devices& devices) : console(devices.display, devices.keyboard, devices.clock) {}
+Program::Program(const Devices& devices)
+    : console(devices.display, devices.keyboard, devices.clock),
+      printer(devices.printer),
+      speaker(console, devices.tones) {}
 
 }  // namespace figgleberry

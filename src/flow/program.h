@@ -2,6 +2,8 @@
 
 #include "console/console.h"
 #include "console/devices.h"
+#include "console/printer_channel.h"
+#include "console/speaker.h"
 #include "flow/game_state.h"
 
 namespace figgleberry {
@@ -12,6 +14,8 @@ struct Program {
     explicit Program(const Devices& devices);
 
     Console console;
+    PrinterChannel printer;
+    Speaker speaker;
     GameState state;
 };
 
