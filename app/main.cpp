@@ -3,6 +3,7 @@
 #include <memory>
 #include <string_view>
 
+#include "absent_devices.h"
 #include "console/device_error.h"
 #include "console/devices.h"
 #include "flow/control_flow.h"
@@ -62,8 +63,11 @@ int answerArguments(int argc, char** argv) {
 // Leaves only by an exception; the frontend is restored by the time main sees it.
 [[noreturn]] void play() {
     SystemClock clock;
+    SkippedTones tones;
+    NoPrinter printer;
     Frontend frontend = openFrontend();
-    Program program(Devices{*frontend.display, *frontend.keyboard, clock, std::filesystem::current_path()});
+    Program program(
+        Devices{*frontend.display, *frontend.keyboard, clock, std::filesystem::current_path(), printer, tones});
     runProgram(program);
 }
 
