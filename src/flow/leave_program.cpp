@@ -11,12 +11,14 @@ void leaveProgram(Program& program) {
     console.setColor(7, 0);
     console.setWidth(80);
     console.present();
+    program.speaker.reset();
     throw ProgramExit{0, {}};
 }
 
 void resetProgramState(Program& program) {
     program.console.setColor(7, 0);
     program.state = GameState{};
+    program.speaker.reset();
     program.closeAllChannels();
 }
 

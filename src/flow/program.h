@@ -3,6 +3,8 @@
 #include "console/console.h"
 #include "console/devices.h"
 #include "console/file_channel.h"
+#include "console/printer_channel.h"
+#include "console/speaker.h"
 #include "flow/game_state.h"
 #include "quiz/random_source.h"
 
@@ -14,6 +16,8 @@ struct Program {
     explicit Program(const Devices& devices);
 
     Console console;
+    PrinterChannel printer;
+    Speaker speaker;
     GameState state;
     RandomSource random;
     FileChannel files;
