@@ -2,6 +2,11 @@
 
 #include <array>
 
+#include "board/erasers.h"
+#include "board/faces.h"
+#include "board/frame.h"
+#include "board/opening_animation.h"
+#include "board/title_line.h"
 #include "console/screen_text.h"
 #include "flow/control_flow.h"
 #include "flow/entry_field.h"
@@ -23,6 +28,7 @@ constexpr std::array kGreeting{
 }  // namespace
 
 void greetUser(Program& program) {
+    drawFace(program, LaughFace);
     drawScreenTexts(program.console, kGreeting);
     readEntryField(program, NameField);
 }
@@ -31,9 +37,13 @@ void startUp(Program& program) {
     Console& console = program.console;
     console.clear();
     console.setWidth(40);
+    drawFrame(program);
+    drawTitleLine(program);
     console.sleep(1);
     flushKeyboard(program);
+    playOpeningAnimation(program);
     greetUser(program);
+    clearBoard(program);
     mainMenuLoop(program);
 }
 
