@@ -11,6 +11,7 @@
 #include "flow/control_flow.h"
 #include "flow/entry_field.h"
 #include "flow/main_menu.h"
+#include "quiz/problems.h"
 
 namespace figgleberry {
 namespace {
@@ -35,8 +36,10 @@ void greetUser(Program& program) {
 
 void startUp(Program& program) {
     Console& console = program.console;
+    buildDivisionTable(program.state);
     console.clear();
     console.setWidth(40);
+    seedRandomSource(program, console.timeOfDay());
     drawFrame(program);
     drawTitleLine(program);
     console.sleep(1);
