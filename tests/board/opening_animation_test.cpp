@@ -79,7 +79,7 @@ struct Shown {
     std::chrono::nanoseconds since;
 };
 
-TEST(OpeningAnimation, FourPicturesAFifthOfASecondApartAndTypedKeysStayQueued) {
+TEST(OpeningAnimation, TheFirstTuneThenFourPicturesAFifthOfASecondApartWhileTheSecondSounds) {
     ScriptedRig rig;
     rig.program.console.setWidth(40);
     drawFrame(rig.program);
@@ -90,22 +90,40 @@ TEST(OpeningAnimation, FourPicturesAFifthOfASecondApartAndTypedKeysStayQueued) {
             shown.push_back({std::move(face), time});
         }
     });
-    const auto start = rig.clock.now();
-    rig.keys.type("Jo", 300ms, 300ms);  // typed while the pictures change
+    rig.keys.type("Jo", 300ms, 300ms);  // typed during the tune and the pictures
     playOpeningAnimation(rig.program);
     const auto end = rig.clock.now();
 
-    ASSERT_EQ(shown.size(), 4u);
+    // The Board as drawFrame left it shows while the first tune plays.
+    ASSERT_EQ(shown.size(), 5u);
+    EXPECT_EQ(shown[0].face, std::vector<std::string>(9, "███████████████████"));
     const std::vector<std::string>* expected[] = {&kGrimace, &kBlink, &kGlance, &kLaugh};
-    for (std::size_t index = 0; index < shown.size(); ++index) {
+    for (std::size_t index = 1; index < shown.size(); ++index) {
         SCOPED_TRACE(index);
-        EXPECT_EQ(shown[index].face, *expected[index]);
+        EXPECT_EQ(shown[index].face, *expected[index - 1]);
         const auto next = index + 1 < shown.size() ? shown[index + 1].since : end;
         // The time of day counts hundredths, so a pause may begin up to 0.01 s after its reading.
         EXPECT_GE(next - shown[index].since, 190ms);
         EXPECT_LE(next - shown[index].since, 220ms);
     }
-    EXPECT_GE(shown.front().since, start);
+
+    // O4 C D E F G, then A B in the octave the first tune left, a pause and O5 C.
+    std::vector<int> notes;
+    std::vector<std::chrono::nanoseconds> starts;
+    std::vector<std::chrono::nanoseconds> ends;
+    for (const auto& tone : rig.tones.played()) {
+        if (tone.entry.counted && tone.entry.frequency != 0) {
+            notes.push_back(tone.entry.frequency);
+            starts.push_back(tone.start);
+            ends.push_back(tone.end);
+        }
+    }
+    ASSERT_EQ(notes, (std::vector<int>{1047, 1175, 1319, 1397, 1568, 1760, 1976, 2093}));
+    const auto grimace = shown[1].since;
+    EXPECT_LE(ends[4], grimace) << "the first tune has ended before the first picture";
+    EXPECT_GE(starts[5], grimace);
+    EXPECT_LT(starts[7], end) << "the second tune sounds while the pictures follow";
+
     EXPECT_EQ(rig.program.console.pollKey(), "J");
     EXPECT_EQ(rig.program.console.pollKey(), "o");
 }
