@@ -2,6 +2,11 @@
 
 #include <array>
 
+#include "board/erasers.h"
+#include "board/faces.h"
+#include "board/frame.h"
+#include "board/opening_animation.h"
+#include "board/title_line.h"
 #include "console/screen_text.h"
 #include "flow/control_flow.h"
 #include "flow/entry_field.h"
@@ -26,6 +31,7 @@ constexpr std::array kGreeting{
 }  // namespace
 
 void greetUser(Program& program) {
+    drawFace(program, LaughFace);
     drawScreenTexts(program.console, kGreeting);
     readEntryField(program, NameField);
     createUserFile(program);
@@ -38,9 +44,13 @@ void startUp(Program& program) {
     console.clear();
     console.setWidth(40);
     seedRandomSource(program, console.timeOfDay());
+    drawFrame(program);
+    drawTitleLine(program);
     console.sleep(1);
     flushKeyboard(program);
+    playOpeningAnimation(program);
     greetUser(program);
+    clearBoard(program);
     mainMenuLoop(program);
 }
 
