@@ -51,7 +51,9 @@ void dispatch(Program& program, const DeviceError& error, ResumePoint here) {
 
 }  // namespace
 
-void installErrorHandler(Program& program) { program.errorHandling = ErrorHandling::Installed; }
+void installErrorHandler(Program& program) {
+    program.errorHandling = ErrorHandling::Installed;
+}
 
 void handleError(Program& program, const DeviceError& error, ResumePoint here) {
     if (program.errorHandling != ErrorHandling::Installed) {

@@ -42,6 +42,8 @@ void emptyUserFile(Program& program) {
     clearBoard(program);
 }
 
-void openMissedProblems(Program& program) { program.files.openForInput(program.state.userFileName); }
+void openMissedProblems(Program& program) {
+    program.files.openForInput(program.state.userFileName);
+}
 
 }  // namespace figgleberry
