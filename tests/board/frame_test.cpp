@@ -10,19 +10,7 @@
 namespace figgleberry {
 namespace {
 
-using testing::expectRows;
-using testing::ScriptedRig;
-
-const std::string kFrameRow = "▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓";
-const std::string kFrameColours = "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb";
-const std::string kBoardRow = "▓██████████████████████████████████████▓";
-const std::string kBoardColours = "bggggggggggggggggggggggggggggggggggggggb";
-const std::string kTrayRow = "▓█<Esc> to Exit██████▬█▬█▬██▀▀▀████████▓";
-const std::string kTrayColours = "bgdddddddddddddggggggWgWgWgguuuggggggggb";
-const std::string kBlankRow = "                                        ";
-const std::string kBlackColours = "kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk";
-const std::string kClearedRow = "▓                                      ▓";
-const std::string kClearedColours = "bWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWb";
+using namespace figgleberry::testing;
 
 class BoardScenery : public ::testing::Test {
 protected:
@@ -86,8 +74,7 @@ TEST_F(BoardScenery, ClearFaceAreaBlanksColumns20To38OfRows4To18Only) {
 
 TEST_F(BoardScenery, TitleLineInYellowOnRow23) {
     drawTitleLine(rig.program);
-    expectRows(rig.screen(), 22, {kBlankRow, "            FIGGLEBERRY v1.5            ", kBlankRow},
-               {kBlackColours, "kyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyk", kBlackColours});
+    expectRows(rig.screen(), 22, {kBlankRow, kTitleRow, kBlankRow}, {kBlackColours, kTitleColours, kBlackColours});
 }
 
 }  // namespace

@@ -13,19 +13,7 @@ namespace figgleberry {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::expectRows;
-using testing::ScriptedRig;
-
-const std::string kFrameRow = "▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓";
-const std::string kFrameColours = "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb";
-const std::string kTrayRow = "▓█<Esc> to Exit██████▬█▬█▬██▀▀▀████████▓";
-const std::string kTrayColours = "bgdddddddddddddggggggWgWgWgguuuggggggggb";
-const std::string kClearedRow = "▓                                      ▓";
-const std::string kClearedColours = "bWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWb";
-const std::string kBlankRow = "                                        ";
-const std::string kBlackColours = "kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk";
-const std::string kMakersLine = "      Made by the Figgleberry team      ";
-const std::string kMakersColours = "kyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyk";
+using namespace figgleberry::testing;
 
 const std::vector<std::string> kInformationGlyphs{
     kFrameRow,
@@ -50,7 +38,7 @@ const std::vector<std::string> kInformationGlyphs{
     kFrameRow,
     kFrameRow,
     kBlankRow,
-    kMakersLine,
+    kMakersRow,
     kBlankRow,
     kBlankRow,
 };
@@ -77,7 +65,7 @@ const std::vector<std::string> kInformationColours{
     kFrameColours,
     kFrameColours,
     kBlackColours,
-    kMakersColours,
+    kTitleColours,
     kBlackColours,
     kBlackColours,
 };
@@ -109,8 +97,8 @@ TEST_F(InformationScreen, ShowsTheCreditsUntilAKeyThenLeavesTheBoardClearedAndTh
         glyphs.push_back(kClearedRow);
         colours.push_back(kClearedColours);
     }
-    glyphs.insert(glyphs.end(), {kTrayRow, kFrameRow, kFrameRow, kBlankRow, kMakersLine});
-    colours.insert(colours.end(), {kTrayColours, kFrameColours, kFrameColours, kBlackColours, kMakersColours});
+    glyphs.insert(glyphs.end(), {kTrayRow, kFrameRow, kFrameRow, kBlankRow, kMakersRow});
+    colours.insert(colours.end(), {kTrayColours, kFrameColours, kFrameColours, kBlackColours, kTitleColours});
     expectRows(rig.screen(), 1, glyphs, colours);
 }
 

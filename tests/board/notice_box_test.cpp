@@ -11,12 +11,7 @@ namespace figgleberry {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::boardLegend;
-using testing::expectRows;
-using testing::ScriptedRig;
-
-const std::string kClearedRow = "▓                                      ▓";
-const std::string kClearedColours = "bWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWb";
+using namespace figgleberry::testing;
 
 // Rows 9 to 18 with a short notice whose frame lines are `lines`; F marks the frame colour.
 std::vector<std::string> shortNoticeGlyphs(const std::vector<std::string>& lines) {
