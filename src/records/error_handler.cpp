@@ -38,7 +38,8 @@ void dispatch(Program& program, const DeviceError& error, ResumePoint here) {
         return;
     }
     if (number == ErrorNumber::InputPastEndOfFile && here == ResumePoint::AfterMissedProblemRead) {
-        program.state.rightLine = " ";
+        // assign() rather than = " ": GCC 12 at -O2 reports a false -Wrestrict on the one-character literal.
+        program.state.rightLine.assign(1, ' ');
         return;
     }
     if (number == ErrorNumber::PermissionDenied) {
