@@ -24,6 +24,7 @@ done
 at_menu
 fb_signal SEGV
 status=$(fb_wait_exit)
-[ "$status" = $((128 + 11)) ] || fb_fail "SIGSEGV ended the game with status $status"
+# Killed by the signal (139), or by the abort of a sanitizer that reported it first.
+[ "$status" -gt 128 ] || fb_fail "SIGSEGV ended the game with status $status"
 fb_expect_sane
 fb_pass "SIGSEGV at the menu"
