@@ -3,6 +3,10 @@
 #include <array>
 #include <cctype>
 
+#include "board/erasers.h"
+#include "board/faces.h"
+#include "board/information_screen.h"
+#include "board/title_line.h"
 #include "console/screen_text.h"
 #include "flow/entry_field.h"
 #include "flow/leave_program.h"
@@ -33,6 +37,11 @@ constexpr std::array kMainMenu{
 void dispatch(Program& program, char letter) {
     switch (std::toupper(static_cast<unsigned char>(letter))) {
         case 'C': changeUser(program);
+        case 'I':
+            clearBoard(program);
+            showInformationScreen(program);
+            drawTitleLine(program);
+            break;
         default: break;
     }
 }
@@ -46,6 +55,7 @@ void drawMainMenu(Program& program) {
 void mainMenuLoop(Program& program) {
     while (true) {
         drawMainMenu(program);
+        drawFace(program, SmileFace);
         promptForLetter(program, MenuLetterField);
         dispatch(program, program.state.menuChoice.front());
     }

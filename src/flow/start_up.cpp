@@ -2,10 +2,16 @@
 
 #include <array>
 
+#include "board/erasers.h"
+#include "board/faces.h"
+#include "board/frame.h"
+#include "board/opening_animation.h"
+#include "board/title_line.h"
 #include "console/screen_text.h"
 #include "flow/control_flow.h"
 #include "flow/entry_field.h"
 #include "flow/main_menu.h"
+#include "quiz/problems.h"
 
 namespace figgleberry {
 namespace {
@@ -23,17 +29,24 @@ constexpr std::array kGreeting{
 }  // namespace
 
 void greetUser(Program& program) {
+    drawFace(program, LaughFace);
     drawScreenTexts(program.console, kGreeting);
     readEntryField(program, NameField);
 }
 
 void startUp(Program& program) {
     Console& console = program.console;
+    buildDivisionTable(program.state);
     console.clear();
     console.setWidth(40);
+    seedRandomSource(program, console.timeOfDay());
+    drawFrame(program);
+    drawTitleLine(program);
     console.sleep(1);
     flushKeyboard(program);
+    playOpeningAnimation(program);
     greetUser(program);
+    clearBoard(program);
     mainMenuLoop(program);
 }
 
