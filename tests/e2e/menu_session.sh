@@ -4,27 +4,31 @@
 set -euo pipefail
 source "$(dirname "$0")/lib/tmux_session.sh"
 
+# The 40-column screen centred in 80 columns: the game's column c is the terminal's c + 20.
+at() { fb_wait_at "$1" "$2" $(($3 + 20)); }
+
 session() {
     local columns=$1 rows=$2
     fb_start "$columns" "$rows"
-    # 40 columns centred in 80: the game's column 4 is the terminal's column 24.
-    fb_wait_at "What is your first name?" 15 24
-    # White on green in the xterm-256 palette; the field's underscore blinks.
-    local colours
-    colours=$(fb_screen_colours | sed -n 15p)
-    grep -qF $'\e[38;5;231m\e[48;5;34mWhat is your first name?' <<<"$colours" || fb_fail "the greeting is not white on green"
-    grep -qF $'\e[5m\e[38;5;231m\e[48;5;34m_' <<<"$colours" || fb_fail "the name field's cursor does not blink"
+    at "What is your first name?" 15 4
+    # White on green in the xterm-256 palette; the name field's underscore blinks.
+    [ "$(fb_style_at 15 24)" = "fg=231 bg=34" ] || fb_fail "the greeting is $(fb_style_at 15 24)"
+    [ "$(fb_style_at 15 49)" = "fg=231 bg=34 blink" ] || fb_fail "the field's cursor is $(fb_style_at 15 49)"
     fb_type "Jo"
-    fb_wait_for "What is your first name? Jo_"
+    at "Jo_" 15 29
     fb_keys Enter
-    fb_wait_for "Jo,    what would you like to do? _"
-    for item in Addition Subtraction Multiplication Division Information Print "Change User" "Empty Your File"; do
-        fb_on_screen "$item" || fb_fail "the menu lacks \"$item\""
+    at "Jo," 17 4
+    at "what would you like to do?" 17 11
+    at "_" 17 38
+    local row=4 item
+    for item in Addition Subtraction Multiplication Division "" Information Print "Change User" "Empty Your File"; do
+        [ -n "$item" ] && at "$item" "$row" 4
+        row=$((row + 1))
     done
     fb_type "b"
-    fb_wait_for "what would you like to do? b"
+    at "b" 17 38
     fb_keys Enter
-    fb_wait_for "what would you like to do? _"
+    at "_" 17 38
     fb_leave_with_escape
     local status
     status=$(fb_wait_exit)

@@ -5,28 +5,29 @@ set -euo pipefail
 source "$(dirname "$0")/lib/tmux_session.sh"
 
 fb_start_job_control 80 25
-fb_wait_for "What is your first name?"
+fb_wait_at "What is your first name?" 15 24
 fb_type "Li"
-fb_wait_for "What is your first name? Li_"
+fb_wait_at "Li_" 15 49
 fb_keys C-z
 fb_wait_stopped
 grep -Eq '(^|[ ])icanon([ ]|$)' "$FB_DIR/stty.stopped" || fb_fail "line editing is off while the game is stopped"
 grep -Eq '(^|[ ])echo([ ]|$)' "$FB_DIR/stty.stopped" || fb_fail "echo is off while the game is stopped"
 fb_wait_gone "What is your first name?"
 fb_resume_job
-fb_wait_for "What is your first name? Li_"
+fb_wait_at "What is your first name?" 15 24
+fb_wait_at "Li_" 15 49
 fb_type "z"
-fb_wait_for "What is your first name? Liz_"
+fb_wait_at "Liz_" 15 49
 fb_pass "Ctrl-Z and fg"
 
 fb_resize 30 20
-fb_wait_for "Please enlarge to 40 x 24"
+fb_wait_at "Please enlarge to 40 x 24" 1 1
 fb_type "a"
 fb_resize 80 25
-fb_wait_for "What is your first name? Liza_"
+fb_wait_at "Liza_" 15 49
 fb_resize 100 30
-# Centred again: the game's row 15, column 4 is two rows down and 30 columns in.
-fb_wait_at "What is your first name? Liza_" 17 34
+# Centred again: the game's row 15, column 29 is two rows down and 30 columns in.
+fb_wait_at "Liza_" 17 59
 fb_pass "resizing"
 
 fb_leave_with_escape

@@ -4,7 +4,8 @@
 #   fb_start COLUMNS ROWS [ARGS...]   start the game (fb_start_job_control: under a job-control shell)
 #   fb_type TEXT, fb_keys KEY...      type literal text, or send tmux key names (Enter, Escape, C-z)
 #   fb_wait_for TEXT [SECONDS]        wait until TEXT is on the screen (fb_on_screen: is it now)
-#   fb_wait_at TEXT ROW COLUMN        wait until TEXT starts at that place of the screen
+#   fb_wait_at TEXT ROW COLUMN        wait until TEXT stands at that place of the screen
+#   fb_text_at ROW COLUMN LENGTH      characters of the screen; fb_style_at ROW COLUMN: their look
 #   fb_screen, fb_screen_colours      the screen as text, or with its colours (capture-pane -e)
 #   fb_signal SIGNAL                  send a signal to the game's process
 #   fb_wait_exit [SECONDS]            wait for the game to end; prints its exit status
@@ -185,20 +186,22 @@ fb_leave_with_escape() {
     done
 }
 
-# The line of the screen that holds TEXT (1-based), and the column where TEXT starts there.
-fb_position_of() {
-    local screen
-    screen=$(fb_screen)
-    awk -v text="$1" 'index($0, text) { print NR, index($0, text); exit }' <<<"$screen"
-}
+FB_LIB=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-# Waits until TEXT starts at ROW and COLUMN of the screen (both 1-based).
+# LENGTH characters of the screen from ROW, COLUMN (1-based), and one cell's colours and flags
+# ("fg=231 bg=34 blink"), read from the pane with its colours.
+fb_text_at() { fb_screen_colours | python3 -X utf8 "$FB_LIB/screen_cells.py" text "$1" "$2" "$3"; }
+fb_style_at() { fb_screen_colours | python3 -X utf8 "$FB_LIB/screen_cells.py" style "$1" "$2"; }
+
+# Waits until TEXT stands at ROW, COLUMN of the screen.
 fb_wait_at() {
     local text=$1 row=$2 column=$3 seconds=${4:-10} waited=0
-    until [ "$(fb_position_of "$text")" = "$row $column" ]; do
+    until [ "$(fb_text_at "$row" "$column" "${#text}")" = "$text" ]; do
         sleep 0.05
         waited=$((waited + 1))
-        if [ "$waited" -ge $((seconds * 20)) ]; then fb_fail "\"$text\" did not appear at $row, $column"; fi
+        if [ "$waited" -ge $((seconds * 20)) ]; then
+            fb_fail "\"$text\" did not appear at $row, $column (there: \"$(fb_text_at "$row" "$column" "${#text}")\")"
+        fi
     done
 }
 
