@@ -10,6 +10,9 @@
 #include "console/screen_text.h"
 #include "flow/entry_field.h"
 #include "flow/leave_program.h"
+#include "quiz/operation.h"
+#include "quiz/quiz_loop.h"
+#include "records/user_file.h"
 
 namespace figgleberry {
 namespace {
@@ -35,7 +38,12 @@ constexpr std::array kMainMenu{
 };
 
 void dispatch(Program& program, char letter) {
+    if (const auto operation = operationForLetter(letter)) {
+        runQuiz(program, *operation);
+        return;
+    }
     switch (std::toupper(static_cast<unsigned char>(letter))) {
+        case 'E': emptyUserFile(program); break;
         case 'C': changeUser(program);
         case 'I':
             clearBoard(program);

@@ -12,6 +12,8 @@
 #include "flow/entry_field.h"
 #include "flow/main_menu.h"
 #include "quiz/problems.h"
+#include "records/error_handler.h"
+#include "records/user_file.h"
 
 namespace figgleberry {
 namespace {
@@ -32,10 +34,12 @@ void greetUser(Program& program) {
     drawFace(program, LaughFace);
     drawScreenTexts(program.console, kGreeting);
     readEntryField(program, NameField);
+    createUserFile(program);
 }
 
 void startUp(Program& program) {
     Console& console = program.console;
+    installErrorHandler(program);
     buildDivisionTable(program.state);
     console.clear();
     console.setWidth(40);
@@ -53,7 +57,12 @@ void startUp(Program& program) {
 void runProgram(Program& program) {
     while (true) {
         try {
-            startUp(program);
+            try {
+                startUp(program);
+            } catch (const DeviceError& error) {
+                // Nothing resumes here: the handler restarts (RestartRequested) or stops the program.
+                handleError(program, error, ResumePoint::StartUpLoop);
+            }
         } catch (const RestartRequested&) {
             // GameState was reset by whoever asked for the restart; start over from the top.
         }
