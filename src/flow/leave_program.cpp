@@ -1,12 +1,15 @@
 #include "flow/leave_program.h"
 
+#include "board/information_screen.h"
 #include "flow/control_flow.h"
 
 namespace figgleberry {
 
 void leaveProgram(Program& program) {
+    showInformationScreen(program);
     Console& console = program.console;
     console.clear();
+    program.closeAllChannels();
     console.setColor(7, 0);
     console.setWidth(80);
     console.present();
@@ -18,6 +21,7 @@ void resetProgramState(Program& program) {
     program.console.setColor(7, 0);
     program.state = GameState{};
     program.speaker.reset();
+    program.closeAllChannels();
 }
 
 void changeUser(Program& program) {
