@@ -1,9 +1,19 @@
 #!/usr/bin/env bash
 # Installs the build and test tools, then builds and runs the whole suite twice: once plain and
 # once under AddressSanitizer and UndefinedBehaviorSanitizer, warnings as errors both times.
+# Then the fuzz targets run for a bounded time each. `--long` runs the fuzzers and the soak far longer.
 # Exits non-zero on any failure.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/setup.sh"
+
+fuzz_seconds=20
+soak_keys=1000000
+case "${1:-}" in
+    --long) fuzz_seconds=900 soak_keys=20000000 ;;
+    "") ;;
+    *) say "usage: ./test.sh [--long]"; exit 2 ;;
+esac
+export FIGGLEBERRY_SOAK_KEYS=$soak_keys
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
@@ -21,4 +31,6 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 run_suite plain
 run_suite sanitized -DFIGGLEBERRY_SANITIZE=ON -DFIGGLEBERRY_BENCHMARKS=OFF
+run_suite fuzz -DCMAKE_CXX_COMPILER=clang++ -DFIGGLEBERRY_FUZZ=ON -DFIGGLEBERRY_SANITIZE=ON \
+    -DFIGGLEBERRY_BENCHMARKS=OFF -DFIGGLEBERRY_FUZZ_SECONDS="$fuzz_seconds"
 say "all tests passed"

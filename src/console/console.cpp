@@ -65,10 +65,18 @@ void Console::setColor(int foreground, int background) {
     background_ = background;
 }
 
-void Console::print(std::string_view text) { printItem(text, false); }
-void Console::printLine(std::string_view text) { printItem(text, true); }
-void Console::printNumber(std::int16_t number) { printItem(numberText(number), false); }
-void Console::printNumberLine(std::int16_t number) { printItem(numberText(number), true); }
+void Console::print(std::string_view text) {
+    printItem(text, false);
+}
+void Console::printLine(std::string_view text) {
+    printItem(text, true);
+}
+void Console::printNumber(std::int16_t number) {
+    printItem(numberText(number), false);
+}
+void Console::printNumberLine(std::int16_t number) {
+    printItem(numberText(number), true);
+}
 
 void Console::printItem(std::string_view text, bool endLine) {
     const auto columnsLeft = static_cast<std::size_t>(screen_.width - cursorColumn_ + 1);

@@ -5,6 +5,8 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
+#include "platform/printer_port.h"
+#include "platform/tone_output.h"
 
 namespace figgleberry {
 
@@ -15,6 +17,8 @@ struct Devices {
     Clock& clock;
     // The folder that holds the user files (the current directory when the game is played).
     std::filesystem::path folder;
+    PrinterPort& printer;
+    ToneOutput& tones;
 };
 
 }  // namespace figgleberry

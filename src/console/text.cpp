@@ -4,7 +4,9 @@
 
 namespace figgleberry {
 
-std::string spaces(int count) { return repeatChar(count, " "); }
+std::string spaces(int count) {
+    return repeatChar(count, " ");
+}
 
 std::string repeatChar(int count, std::string_view text) {
     if (count < 0 || count > 32767 || text.empty()) {

@@ -12,7 +12,9 @@ constexpr char kBackspace = 8;
 constexpr char kEnter = 13;
 constexpr char kEscape = 27;
 
-bool within(CharacterRange range, char character) { return character >= range.lowest && character <= range.highest; }
+bool within(CharacterRange range, char character) {
+    return character >= range.lowest && character <= range.highest;
+}
 
 bool accepts(const EntryField& field, const std::string& key) {
     return key.size() == 1 && (within(field.accepted, key[0]) || within(field.alsoAccepted, key[0]));
@@ -51,7 +53,9 @@ void readEntryField(Program& program, const EntryField& field) {
     Console& console = program.console;
     // One slot per column from firstColumn to endColumn inclusive, all empty on every read.
     std::vector<std::string> slots(static_cast<std::size_t>(field.endColumn - field.firstColumn + 1));
-    const auto slot = [&](int column) -> std::string& { return slots[static_cast<std::size_t>(column - field.firstColumn)]; };
+    const auto slot = [&](int column) -> std::string& {
+        return slots[static_cast<std::size_t>(column - field.firstColumn)];
+    };
     int position = field.firstColumn;
     const auto finish = [&] {
         std::string text;

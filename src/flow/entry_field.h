@@ -32,17 +32,17 @@ inline constexpr CharacterRange kUpperCase{'A', 'Z'};
 inline constexpr CharacterRange kLowerCase{'a', 'z'};
 inline constexpr CharacterRange kNoRange{'\1', '\0'};
 
-inline constexpr EntryField NameField{15, 29, 39, kUpperCase, kLowerCase, "__________", EscapeAction::LeaveProgram,
-                                      FieldTarget::UserName};
-inline constexpr EntryField MenuLetterField{17, 38, 39, kUpperCase, kLowerCase, "_", EscapeAction::LeaveProgram,
-                                            FieldTarget::MenuChoice};
-inline constexpr EntryField PrintLetterField{17, 38, 39, kUpperCase, kLowerCase, "_", EscapeAction::QuitAndReturn,
-                                             FieldTarget::PrintChoice};
-inline constexpr EntryField HighestNumberField{15, 38, 39, {'1', '9'}, kNoRange, "_", EscapeAction::QuitAndReturn,
-                                               FieldTarget::HighestNumber};
+inline constexpr EntryField NameField{
+    15, 29, 39, kUpperCase, kLowerCase, "__________", EscapeAction::LeaveProgram, FieldTarget::UserName};
+inline constexpr EntryField MenuLetterField{
+    17, 38, 39, kUpperCase, kLowerCase, "_", EscapeAction::LeaveProgram, FieldTarget::MenuChoice};
+inline constexpr EntryField PrintLetterField{
+    17, 38, 39, kUpperCase, kLowerCase, "_", EscapeAction::QuitAndReturn, FieldTarget::PrintChoice};
+inline constexpr EntryField HighestNumberField{
+    15, 38, 39, {'1', '9'}, kNoRange, "_", EscapeAction::QuitAndReturn, FieldTarget::HighestNumber};
 // The second position shows a blank rather than an underscore: the answer's own cursor is the first.
-inline constexpr EntryField AnswerField{5, 14, 16, {'0', '9'}, kNoRange, "_ ", EscapeAction::QuitAndReturn,
-                                        FieldTarget::TypedAnswer};
+inline constexpr EntryField AnswerField{
+    5, 14, 16, {'0', '9'}, kNoRange, "_ ", EscapeAction::QuitAndReturn, FieldTarget::TypedAnswer};
 
 // Reads the field into its GameState target. Returns after Enter, or after Esc in a
 // QuitAndReturn field (quitRequested is then 1); Esc in a LeaveProgram field leaves the program.

@@ -12,14 +12,22 @@ namespace {
 
 // "ultiplication" mends the misspelling the menu once had: this screen teaches children.
 constexpr std::array kMainMenu{
-    ScreenText{4, 5, 15, 2, "ddition"},        ScreenText{5, 5, 15, 2, "ubtraction"},
-    ScreenText{6, 5, 15, 2, "ultiplication"},  ScreenText{7, 5, 15, 2, "ivision"},
-    ScreenText{9, 5, 15, 2, "nformation"},     ScreenText{10, 5, 15, 2, "rint"},
-    ScreenText{11, 5, 15, 2, "hange User"},    ScreenText{12, 5, 15, 2, "mpty Your File"},
-    ScreenText{4, 4, 14, 2, "A"},              ScreenText{5, 4, 14, 2, "S"},
-    ScreenText{6, 4, 14, 2, "M"},              ScreenText{7, 4, 14, 2, "D"},
-    ScreenText{9, 4, 11, 2, "I"},              ScreenText{10, 4, 11, 2, "P"},
-    ScreenText{11, 4, 11, 2, "C"},             ScreenText{12, 4, 11, 2, "E"},
+    ScreenText{4, 5, 15, 2, "ddition"},
+    ScreenText{5, 5, 15, 2, "ubtraction"},
+    ScreenText{6, 5, 15, 2, "ultiplication"},
+    ScreenText{7, 5, 15, 2, "ivision"},
+    ScreenText{9, 5, 15, 2, "nformation"},
+    ScreenText{10, 5, 15, 2, "rint"},
+    ScreenText{11, 5, 15, 2, "hange User"},
+    ScreenText{12, 5, 15, 2, "mpty Your File"},
+    ScreenText{4, 4, 14, 2, "A"},
+    ScreenText{5, 4, 14, 2, "S"},
+    ScreenText{6, 4, 14, 2, "M"},
+    ScreenText{7, 4, 14, 2, "D"},
+    ScreenText{9, 4, 11, 2, "I"},
+    ScreenText{10, 4, 11, 2, "P"},
+    ScreenText{11, 4, 11, 2, "C"},
+    ScreenText{12, 4, 11, 2, "E"},
 };
 
 void dispatch(Program& program, char letter) {

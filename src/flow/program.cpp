@@ -2,6 +2,15 @@
 
 namespace figgleberry {
 
-Program::Program(const Devices& devices) : console(devices.display, devices.keyboard, devices.clock) {}
+Program::Program(const Devices& devices)
+    : console(devices.display, devices.keyboard, devices.clock),
+      printer(devices.printer),
+      speaker(console, devices.tones),
+      files(devices.folder) {}
+
+void Program::closeAllChannels() {
+    files.closeAll();
+    printer.close();
+}
 
 }  // namespace figgleberry

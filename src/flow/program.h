@@ -2,7 +2,11 @@
 
 #include "console/console.h"
 #include "console/devices.h"
+#include "console/file_channel.h"
+#include "console/printer_channel.h"
+#include "console/speaker.h"
 #include "flow/game_state.h"
+#include "quiz/random_source.h"
 
 namespace figgleberry {
 
@@ -12,7 +16,15 @@ struct Program {
     explicit Program(const Devices& devices);
 
     Console console;
+    PrinterChannel printer;
+    Speaker speaker;
     GameState state;
+    RandomSource random;
+    FileChannel files;
+
+    // Every channel the program holds is closed here and only here: the end of the program,
+    // the stop after an error and every restart come through this one place.
+    void closeAllChannels();
 };
 
 }  // namespace figgleberry

@@ -6,6 +6,7 @@
 #include "flow/control_flow.h"
 #include "flow/entry_field.h"
 #include "flow/main_menu.h"
+#include "quiz/problems.h"
 
 namespace figgleberry {
 namespace {
@@ -29,8 +30,10 @@ void greetUser(Program& program) {
 
 void startUp(Program& program) {
     Console& console = program.console;
+    buildDivisionTable(program.state);
     console.clear();
     console.setWidth(40);
+    seedRandomSource(program, console.timeOfDay());
     console.sleep(1);
     flushKeyboard(program);
     greetUser(program);

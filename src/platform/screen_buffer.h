@@ -27,8 +27,14 @@ struct ScreenBuffer {
     const Cell& at(int row, int column) const { return cells[row - 1][column - 1]; }
 };
 
-constexpr int foregroundOf(std::uint8_t attribute) { return attribute & 0x0F; }
-constexpr int backgroundOf(std::uint8_t attribute) { return (attribute >> 4) & 0x07; }
-constexpr bool blinks(std::uint8_t attribute) { return (attribute & 0x80) != 0; }
+constexpr int foregroundOf(std::uint8_t attribute) {
+    return attribute & 0x0F;
+}
+constexpr int backgroundOf(std::uint8_t attribute) {
+    return (attribute >> 4) & 0x07;
+}
+constexpr bool blinks(std::uint8_t attribute) {
+    return (attribute & 0x80) != 0;
+}
 
 }  // namespace figgleberry

@@ -23,7 +23,10 @@ TemporaryFolder::~TemporaryFolder() {
     std::filesystem::remove_all(path_, ignored);
 }
 
-ScriptedRig::ScriptedRig(CalendarTime start) : clock(start), program(Devices{display, keys, clock, folder.path()}) {}
+ScriptedRig::ScriptedRig(CalendarTime start, std::filesystem::path userFolder)
+    : clock(start),
+      folder(userFolder.empty() ? ownFolder.path() : std::move(userFolder)),
+      program(Devices{display, keys, clock, folder, printer, tones}) {}
 
 std::optional<int> ScriptedRig::run() {
     try {
@@ -35,7 +38,9 @@ std::optional<int> ScriptedRig::run() {
     }
 }
 
-std::string ScriptedRig::row(int row) const { return glyphRow(screen(), row); }
+std::string ScriptedRig::row(int row) const {
+    return glyphRow(screen(), row);
+}
 
 std::string ScriptedRig::cells(int row, int column, int length) const {
     ScreenBuffer part;

@@ -5,8 +5,10 @@
 #include <string>
 
 #include "flow/program.h"
+#include "platform/scripted/fake_printer_port.h"
 #include "platform/scripted/scripted_display.h"
 #include "platform/scripted/scripted_keyboard.h"
+#include "platform/scripted/scripted_tone_player.h"
 #include "platform/scripted/virtual_clock.h"
 
 namespace figgleberry::testing {
@@ -27,7 +29,8 @@ private:
 
 // A whole program on the scripted backend: keys in at virtual times, screen and files out.
 struct ScriptedRig {
-    explicit ScriptedRig(CalendarTime start = {1996, 3, 5, 10, 0, 0, 0});
+    // The user files go to `folder`, or to a temporary folder of the rig's own when none is given.
+    explicit ScriptedRig(CalendarTime start = {1996, 3, 5, 10, 0, 0, 0}, std::filesystem::path folder = {});
 
     // Runs the program from start-up until it exits (its status) or waits for a key that the
     // script does not have (nullopt).
@@ -42,7 +45,10 @@ struct ScriptedRig {
     VirtualClock clock;
     ScriptedKeyboard keys{clock};
     ScriptedDisplay display{clock};
-    TemporaryFolder folder;
+    TemporaryFolder ownFolder;
+    std::filesystem::path folder;
+    FakePrinterPort printer;
+    ScriptedTonePlayer tones{clock};
     Program program;
 };
 

@@ -10,8 +10,8 @@ CalendarTime VirtualClock::localTime() {
     using namespace std::chrono;
     const sys_days startDay = year_month_day{year{start_.year}, month{static_cast<unsigned>(start_.month)},
                                              day{static_cast<unsigned>(start_.day)}};
-    const auto startTime = hours{start_.hour} + minutes{start_.minute} + seconds{start_.second} +
-                           milliseconds{start_.hundredths * 10};
+    const auto startTime =
+        hours{start_.hour} + minutes{start_.minute} + seconds{start_.second} + milliseconds{start_.hundredths * 10};
     const auto moment = time_point_cast<milliseconds>(startDay + startTime + duration_cast<milliseconds>(now_));
     const auto today = floor<days>(moment);
     const year_month_day date{today};
@@ -26,15 +26,20 @@ CalendarTime VirtualClock::localTime() {
 }
 
 void VirtualClock::sleepFor(std::chrono::nanoseconds duration) {
-    if (duration > std::chrono::nanoseconds::zero()) {
-        now_ += duration;
-    }
+    advanceTo(now_ + duration);
 }
 
 void VirtualClock::advanceTo(std::chrono::nanoseconds time) {
     if (time > now_) {
         now_ = time;
+        for (const auto& listener : listeners_) {
+            listener(now_);
+        }
     }
+}
+
+void VirtualClock::onAdvance(std::function<void(std::chrono::nanoseconds)> listener) {
+    listeners_.push_back(std::move(listener));
 }
 
 }  // namespace figgleberry

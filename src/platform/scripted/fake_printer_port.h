@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/printer_port.h"
+
+namespace figgleberry {
+
+// A printer for tests: keeps every byte it takes, split into printouts, and fails on demand.
+class FakePrinterPort : public PrinterPort {
+public:
+    // keepBytes = false only counts them, so that a long printout costs no memory.
+    explicit FakePrinterPort(bool keepBytes = true);
+
+    PrinterStatus open() override;
+    PrinterStatus write(std::uint8_t byte) override;
+    PrinterStatus endPrintout() override;
+    void close() override;
+
+    // The byte with this 0-based number (counted over every byte offered since the start) is
+    // refused with `status`, once; the bytes after it are taken again.
+    void failAtByte(std::uint64_t byteNumber, PrinterStatus status);
+    // Every later open() reports `status` (Ready makes the printer present again).
+    void setOpenStatus(PrinterStatus status) { openStatus_ = status; }
+
+    // Everything taken since the start, and the printouts that were ended.
+    const std::string& bytes() const { return bytes_; }
+    const std::vector<std::string>& printouts() const { return printouts_; }
+    // What the printout still running has taken so far.
+    std::string currentPrintout() const { return bytes_.substr(printoutStart_); }
+    std::uint64_t byteCount() const { return byteCount_; }
+    bool isOpen() const { return open_; }
+    int opens() const { return opens_; }
+
+private:
+    bool keepBytes_;
+    PrinterStatus openStatus_ = PrinterStatus::Ready;
+    std::optional<std::uint64_t> failingByte_;
+    PrinterStatus failure_ = PrinterStatus::Ready;
+    std::uint64_t offered_ = 0;
+    std::uint64_t byteCount_ = 0;
+    std::string bytes_;
+    std::size_t printoutStart_ = 0;
+    std::vector<std::string> printouts_;
+    bool open_ = false;
+    int opens_ = 0;
+};
+
+}  // namespace figgleberry
