@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/termination.h"
@@ -18,6 +19,25 @@ constexpr auto kBlinkHalfPeriod = 250ms;
 
 [[noreturn]] void fail(const std::string& what) {
     throw WindowError(what + ": " + SDL_GetError());
+}
+
+// A GL driver that rasterises on the processor (llvmpipe in a virtual machine or on a virtual
+// display) spends several times the CPU per frame of SDL's own software renderer.
+bool rasterisesOnProcessor(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).rfind("opengl", 0) != 0) {
+        return false;
+    }
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const auto* name = getString != nullptr ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+    if (name == nullptr) {
+        return false;
+    }
+    const std::string_view driver(name);
+    return driver.find("llvmpipe") != driver.npos || driver.find("softpipe") != driver.npos ||
+           driver.find("Software Rasterizer") != driver.npos;
 }
 
 }  // namespace
@@ -46,7 +66,11 @@ DesktopWindow::DesktopWindow(Cp437Font font) : font_(std::move(font)) {
         fail("cannot open a window");
     }
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
-    if (!renderer_) {
+    const bool driverChosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    if (!renderer_ || (!driverChosen && rasterisesOnProcessor(renderer_.get()))) {
+        renderer_.reset();
+        // Straight into the X server's shared memory, not through GL again.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
     }
     if (!renderer_) {
