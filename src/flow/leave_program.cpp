@@ -1,10 +1,12 @@
 #include "flow/leave_program.h"
 
+#include "board/information_screen.h"
 #include "flow/control_flow.h"
 
 namespace figgleberry {
 
 void leaveProgram(Program& program) {
+    showInformationScreen(program);
     Console& console = program.console;
     console.clear();
     program.closeAllChannels();

@@ -10,6 +10,10 @@
 
 namespace figgleberry {
 
+// Whether the error handler takes device errors: Off before it is installed and after it has
+// given up on an error, Running while it handles one (an error then stops the program).
+enum class ErrorHandling { Off, Installed, Running };
+
 // Owns the game's state and the services it works through. There is no global: every test
 // builds a fresh one over its own backends.
 struct Program {
@@ -21,6 +25,7 @@ struct Program {
     GameState state;
     RandomSource random;
     FileChannel files;
+    ErrorHandling errorHandling = ErrorHandling::Off;
 
     // Every channel the program holds is closed here and only here: the end of the program,
     // the stop after an error and every restart come through this one place.

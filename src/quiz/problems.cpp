@@ -86,6 +86,14 @@ void drawProblem(Program& program, Operation operation, ProblemSide side) {
     }
 }
 
+ShownOperands shownOperands(const GameState& state, Operation operation) {
+    if (operation == Operation::Division) {
+        const DivisionFact& fact = state.divisionTable[static_cast<std::size_t>(state.divisionIndex)];
+        return {fact.dividend, fact.divisor};
+    }
+    return {state.firstOperand, state.secondOperand};
+}
+
 void solveProblem(GameState& state, Operation operation) {
     const int first = state.firstOperand;
     const int second = state.secondOperand;
