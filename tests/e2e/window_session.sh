@@ -72,6 +72,10 @@ wait_exit() {
 
 # A session: the greeting, a name, the menu, Esc.
 start_game "$work/session" "$FIGGLEBERRY_BIN" --window
+shows 1 1 6 0 '▓▓▓▓'
+shows 21 37 6 0 '▓▓▓▓'
+shows 2 2 2 0 '█'
+shows 19 3 8 2 '<Esc> to Exit'
 shows 4 4 10 2 'HI!'
 shows 15 4 15 2 'What is your first name?'
 xdotool type --delay 40 'Jo'
