@@ -19,7 +19,7 @@ for line in 'Type=Application' 'Exec=figgleberry' 'Icon=figgleberry' 'Terminal=f
     grep -qxF "$line" "$entry" || fail "the launcher entry lacks $line"
 done
 if command -v desktop-file-validate >/dev/null 2>&1; then
-    desktop-file-validate "$entry" || fail "the launcher entry is not valid"
+    desktop-file-validate --no-hints "$entry" || fail "the launcher entry is not valid"
 fi
 
 # The icon is 16 cells of the 40-column screen from row 1, column 22: the brown frame's ▓ on its
