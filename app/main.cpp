@@ -13,6 +13,7 @@
 #include "flow/control_flow.h"
 #include "flow/program.h"
 #include "flow/start_up.h"
+#include "platform/audio/open_tone_output.h"
 #include "platform/system/system_clock.h"
 #include "platform/terminal/terminal_backend.h"
 #include "platform/termination.h"
@@ -104,11 +105,11 @@ int answerArguments(int argc, char** argv) {
 // Leaves only by an exception; the frontend is restored by the time main sees it.
 [[noreturn]] void play(DisplayChoice choice) {
     SystemClock clock;
-    SkippedTones tones;
+    const std::unique_ptr<ToneOutput> tones = openToneOutput(clock);
     NoPrinter printer;
     Frontend frontend = openFrontend(choice);
     Program program(
-        Devices{*frontend.display, *frontend.keyboard, clock, std::filesystem::current_path(), printer, tones});
+        Devices{*frontend.display, *frontend.keyboard, clock, std::filesystem::current_path(), printer, *tones});
     runProgram(program);
 }
 

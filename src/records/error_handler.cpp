@@ -38,7 +38,8 @@ void dispatch(Program& program, const DeviceError& error, ResumePoint here) {
         return;
     }
     if (number == ErrorNumber::InputPastEndOfFile && here == ResumePoint::AfterMissedProblemRead) {
-        program.state.rightLine = " ";
+        // assign(1, ' ') rather than = " ": GCC 12 at -O2 warns falsely (-Wrestrict) on the latter.
+        program.state.rightLine.assign(1, ' ');
         return;
     }
     if (number == ErrorNumber::PermissionDenied) {

@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kNeededRows = 24;  // the game's row 25 may be cut off
 constexpr int kNeededColumns = 40;
-constexpr char kEnlargeRequest[] = "Please make this terminal at least 40 x 24";
+constexpr char kEnlargeRequest[] = "Please enlarge to 40 x 24";
 
 std::chrono::nanoseconds steadyNow() {
     return std::chrono::steady_clock::now().time_since_epoch();
