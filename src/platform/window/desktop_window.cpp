@@ -171,7 +171,7 @@ std::optional<KeyPress> DesktopWindow::nextKey(std::optional<std::chrono::nanose
 
 std::optional<KeyPress> DesktopWindow::handle(const SDL_Event& event) {
     switch (event.type) {
-        case SDL_QUIT: throw TerminationRequested{};
+        case SDL_QUIT: throw TerminationRequested{quitSignals_.received()};
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_CLOSE: throw TerminationRequested{};

@@ -12,6 +12,7 @@
 #include "platform/keyboard.h"
 #include "platform/window/cp437_font.h"
 #include "platform/window/frame_renderer.h"
+#include "platform/window/quit_signals.h"
 
 namespace figgleberry {
 
@@ -64,6 +65,7 @@ private:
     std::unique_ptr<SDL_Window, Destroy<SDL_Window, SDL_DestroyWindow>> window_;
     std::unique_ptr<SDL_Renderer, Destroy<SDL_Renderer, SDL_DestroyRenderer>> renderer_;
     std::unique_ptr<SDL_Texture, Destroy<SDL_Texture, SDL_DestroyTexture>> texture_;
+    QuitSignals quitSignals_;
     Instant blinkEpoch_ = std::chrono::steady_clock::now();
     ScreenBuffer screen_;
     Frame frame_;
