@@ -67,7 +67,6 @@ pid_t startGame(const std::string& displayName, const std::filesystem::path& fol
     const pid_t pid = fork();
     if (pid == 0) {
         setenv("DISPLAY", displayName.c_str(), 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
         if (chdir(folder.c_str()) != 0) _exit(126);
         const int null = open("/dev/null", O_RDWR);
         dup2(null, 0);
@@ -151,8 +150,9 @@ void press(Display* display, KeySym key) {
     XFlush(display);
 }
 
-double cpuSeconds(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+// User and system time of a process, or of one of its threads given as "pid/task/tid".
+double cpuSeconds(const std::string& which) {
+    std::ifstream stat("/proc/" + which + "/stat");
     std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
     std::istringstream fields(text.substr(text.rfind(')') + 2));
     std::string field;
@@ -224,13 +224,17 @@ int main(int argc, char** argv) {
         die("the main menu did not appear");
     }
     std::this_thread::sleep_for(1s);
-    const double gameBefore = cpuSeconds(game);
-    const double serverBefore = cpuSeconds(xvfb);
+    const std::string gameProcess = std::to_string(game);
+    const std::string gameMainThread = gameProcess + "/task/" + gameProcess;
+    const double gameBefore = cpuSeconds(gameProcess);
+    const double mainThreadBefore = cpuSeconds(gameMainThread);
+    const double serverBefore = cpuSeconds(std::to_string(xvfb));
     const auto idleStart = Clock::now();
     std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
     const double elapsed = std::chrono::duration<double>(Clock::now() - idleStart).count();
-    const double gameCpu = 100.0 * (cpuSeconds(game) - gameBefore) / elapsed;
-    const double serverCpu = 100.0 * (cpuSeconds(xvfb) - serverBefore) / elapsed;
+    const double gameCpu = 100.0 * (cpuSeconds(gameProcess) - gameBefore) / elapsed;
+    const double mainThreadCpu = 100.0 * (cpuSeconds(gameMainThread) - mainThreadBefore) / elapsed;
+    const double serverCpu = 100.0 * (cpuSeconds(std::to_string(xvfb)) - serverBefore) / elapsed;
 
     std::printf("window: key event to changed frame, %zu keys (letter and Backspace in the name field)",
                 latencies.size());
@@ -241,8 +245,10 @@ int main(int argc, char** argv) {
                     percentile(latencies, 0.5), percentile(latencies, 0.95),
                     *std::max_element(latencies.begin(), latencies.end()));
     }
-    std::printf("window: idle at the main menu for %.1f s: game %.2f %% of a core, X server %.2f %%\n", elapsed,
-                gameCpu, serverCpu);
+    std::printf(
+        "window: idle at the main menu for %.1f s: game %.2f %% of a core (its main thread, which draws, %.2f %%), "
+        "X server %.2f %%\n",
+        elapsed, gameCpu, mainThreadCpu, serverCpu);
 
     kill(game, SIGTERM);
     waitpid(game, nullptr, 0);

@@ -3,6 +3,7 @@
 bitmaps and the VGA palette, and asks the window to close as a desktop's close button does.
 
   window_screen.py find SHOT.xwd ROW COLUMN FOREGROUND BACKGROUND TEXT
+  window_screen.py placement SHOT.xwd     (prints ZOOM LEFT TOP; fails unless the bars are black)
   window_screen.py png SHOT.xwd OUT.png
   window_screen.py close WINDOW_ID
 """
@@ -49,13 +50,30 @@ def font_glyphs(codes):
     sys.exit('unifont.hex not found')
 
 
-def find(shot, row, column, foreground, background, text):
-    width, height, pixels = read_xwd(shot)
+def frame_place(width, height):
+    """The zoom and the frame's top left corner the window is expected to use."""
     zoom = min(width // FRAME_WIDTH, height // FRAME_HEIGHT)
     if zoom < 1:
         sys.exit(f'the window is {width}x{height}, smaller than the frame')
-    left = (width - zoom * FRAME_WIDTH) // 2
-    top = (height - zoom * FRAME_HEIGHT) // 2
+    return zoom, (width - zoom * FRAME_WIDTH) // 2, (height - zoom * FRAME_HEIGHT) // 2
+
+
+def placement(shot):
+    width, height, pixels = read_xwd(shot)
+    zoom, left, top = frame_place(width, height)
+    for y in range(height):
+        inside_rows = top <= y < top + zoom * FRAME_HEIGHT
+        for x in range(width):
+            if not (inside_rows and left <= x < left + zoom * FRAME_WIDTH) and pixels[y][x] != 0:
+                print(f'pixel ({x}, {y}) outside the frame is {pixels[y][x]:06x}, not black', file=sys.stderr)
+                return 1
+    print(zoom, left, top)
+    return 0
+
+
+def find(shot, row, column, foreground, background, text):
+    width, height, pixels = read_xwd(shot)
+    zoom, left, top = frame_place(width, height)
     glyphs = font_glyphs({ord(c) for c in text})
     cell = 16 * zoom  # 40 columns: each glyph pixel is two frame pixels wide
     wrong = 0
@@ -125,6 +143,8 @@ if __name__ == '__main__':
     if command == 'find':
         sys.exit(find(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5]), int(sys.argv[6]),
                       sys.argv[7]))
+    if command == 'placement':
+        sys.exit(placement(sys.argv[2]))
     if command == 'png':
         sys.exit(png(sys.argv[2], sys.argv[3]))
     if command == 'close':

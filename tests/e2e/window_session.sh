@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The game in its own window on a private virtual X display. Screenshots are read cell by cell
-# against the font's glyphs and the VGA palette: the greeting, the typed name and the main menu
-# at their places. Esc at the menu ends the game with status 0; so does closing the window.
+# against the font's glyphs and the VGA palette: the frame, the greeting, the typed name and the
+# main menu at their places, at the default zoom and again after the window was resized. Esc at the
+# menu ends the game with status 0; so do closing the window and SIGTERM.
 # Started with no terminal and no choice, the game opens the window and works in the home folder;
 # without its font it says what to install.
 set -euo pipefail
@@ -37,7 +38,7 @@ fail() {
 }
 
 # Xvfb picks a free display number and writes it to file descriptor 3.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
@@ -84,6 +85,11 @@ shows 4 4 10 2 'HI!'
 shows 15 4 15 2 'What is your first name?'
 xdotool type --delay 40 'Jo'
 shows 15 29 15 2 'Jo'
+# The screen is 1600x1000: the window opened at twice the frame's size, the largest that fits.
+[ "$(python3 "$here/window_screen.py" placement "$work/shot.xwd")" = "2 0 0" ] || fail "not opened at zoom 2"
+# Made a little larger than the frame, it shows the frame at zoom 1 between black bars.
+xdotool windowsize "$window" 700 450
+sleep 0.5
 xdotool key Return
 shows 17 4 10 2 'Jo,'
 shows 17 11 15 2 'what would you like to do?'
@@ -93,6 +99,8 @@ shows 7 4 14 2 'D'
 shows 7 5 15 2 'ivision'
 shows 12 4 11 2 'E'
 shows 12 5 15 2 'mpty Your File'
+[ "$(python3 "$here/window_screen.py" placement "$work/shot.xwd")" = "1 30 25" ] ||
+    fail "the resized window does not centre the frame at zoom 1"
 # Shift alone is a key press that types nothing: the menu field stays empty.
 xdotool key shift
 xdotool key Escape

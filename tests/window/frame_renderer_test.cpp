@@ -113,6 +113,20 @@ TEST_F(FrameRenderer, ABlinkingForegroundTakesItsBackgroundInTheHiddenPhase) {
     expectCell(hidden, 10, 21, 16, unifontBitmap("002A"), kYellow, kGreen);
 }
 
+TEST_F(FrameRenderer, APhaseTurnRedrawsOnlyTheBlinkingCells) {
+    screen.width = 40;
+    screen.at(10, 20) = Cell{'*', 0x80 | 0x2E};
+    screen.at(10, 21) = Cell{'*', 0x2E};
+    constexpr std::uint32_t kUntouched = 0xFF123456;
+    Frame frame;
+    frame.pixels.assign(frame.pixels.size(), kUntouched);
+    renderBlinkingCells(screen, *font, BlinkPhase::Hidden, frame);
+    expectCell(frame, 10, 20, 16, unifontBitmap("002A"), kGreen, kGreen);
+    expectCell(frame, 10, 21, 16, unifontBitmap("0020"), kUntouched, kUntouched);
+    renderBlinkingCells(screen, *font, BlinkPhase::Shown, frame);
+    expectCell(frame, 10, 20, 16, unifontBitmap("002A"), kYellow, kGreen);
+}
+
 TEST_F(FrameRenderer, KnowsWhetherAnyCellBlinks) {
     screen.width = 40;
     EXPECT_FALSE(anyCellBlinks(screen));

@@ -96,6 +96,10 @@ void DesktopWindow::present(const ScreenBuffer& screen) {
 
 void DesktopWindow::render() {
     renderScreen(screen_, font_, phase_, frame_);
+    upload();
+}
+
+void DesktopWindow::upload() {
     SDL_UpdateTexture(texture_.get(), nullptr, frame_.pixels.data(),
                       kFrameWidth * static_cast<int>(sizeof(std::uint32_t)));
     show();
@@ -121,7 +125,8 @@ BlinkPhase DesktopWindow::phaseAt(Instant now) const {
 void DesktopWindow::turnBlinkPhaseIfDue(Instant now) {
     if (blinking_ && phaseAt(now) != phase_) {
         phase_ = phaseAt(now);
-        render();
+        renderBlinkingCells(screen_, font_, phase_, frame_);
+        upload();
     }
 }
 

@@ -39,6 +39,7 @@ private:
     using Instant = std::chrono::steady_clock::time_point;
 
     void render();
+    void upload();
     void show();
     BlinkPhase phaseAt(Instant now) const;
     void turnBlinkPhaseIfDue(Instant now);

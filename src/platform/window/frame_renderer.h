@@ -34,6 +34,10 @@ struct Frame {
 // picture can be checked without a display.
 void renderScreen(const ScreenBuffer& screen, const Cp437Font& font, BlinkPhase phase, Frame& frame);
 
+// Redraws only the cells whose foreground blinks, for a blink phase turn of a frame that already
+// shows `screen`.
+void renderBlinkingCells(const ScreenBuffer& screen, const Cp437Font& font, BlinkPhase phase, Frame& frame);
+
 // Whether a blink phase turn changes the picture at all.
 bool anyCellBlinks(const ScreenBuffer& screen);
 
