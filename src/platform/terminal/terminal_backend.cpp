@@ -105,6 +105,8 @@ TerminalBackend::TerminalBackend() : signals_(STDIN_FILENO, STDOUT_FILENO) {
     leaveok(stdscr, TRUE);
     if (has_colors()) {
         start_color();
+        // The margins around the game keep the terminal's own colours.
+        use_default_colors();
         depth_ = colourDepthFor(COLORS);
     }
     erase();
