@@ -22,6 +22,9 @@ constexpr std::size_t kLongestPiece = 4096;
 constexpr const char* kCharactersPerInch = "12";
 constexpr const char* kLinesPerInch = "7";
 constexpr const char* kJobTitle = "Figgleberry";
+// Every printout is plain ASCII: problems, headers and the lines the game wrote itself. A job
+// marked so is laid out in the printer's own Courier rather than in an embedded font subset.
+constexpr const char* kDocumentFormat = "text/plain;charset=us-ascii";
 
 int giveUp(http_t*, void*) {
     return 0;
@@ -74,17 +77,37 @@ PrinterStatus queueStatus(const cups_dest_t& dest) {
                              option("printer-is-accepting-jobs", "true") != "false");
 }
 
+std::string printerUri(const std::string& destination) {
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
+                     destination.c_str());
+    return uri;
+}
+
+ipp_t* printJobRequest(const std::string& destination) {
+    ipp_t* request = ippNewRequest(IPP_OP_PRINT_JOB);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(destination).c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, kJobTitle);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, kDocumentFormat);
+    cups_option_t* options = nullptr;
+    int optionCount = cupsAddOption("cpi", kCharactersPerInch, 0, &options);
+    optionCount = cupsAddOption("lpi", kLinesPerInch, optionCount, &options);
+    cupsEncodeOptions2(request, optionCount, options, IPP_TAG_JOB);
+    cupsFreeOptions(optionCount, options);
+    return request;
+}
+
 }  // namespace
 
 SpoolerPort::~SpoolerPort() {
-    if (jobId_ != 0) {
-        abandonJob(PrinterStatus::Failed);
-    }
-    disconnect();
+    // A printout nobody finished must not come out.
+    abandonJob(PrinterStatus::Failed);
 }
 
 PrinterStatus SpoolerPort::open() {
     close();
+    destination_.clear();
     http_t* connection = connectToScheduler();
     if (connection == nullptr) {
         return PrinterStatus::Unavailable;
@@ -99,7 +122,7 @@ PrinterStatus SpoolerPort::open() {
 }
 
 PrinterStatus SpoolerPort::write(std::uint8_t byte) {
-    if (jobId_ == 0) {
+    if (job_ == nullptr) {
         const PrinterStatus status = startJob();
         if (status != PrinterStatus::Ready) {
             return status;
@@ -110,92 +133,69 @@ PrinterStatus SpoolerPort::write(std::uint8_t byte) {
 }
 
 PrinterStatus SpoolerPort::endPrintout() {
-    if (jobId_ == 0) {
+    if (job_ == nullptr) {
         return PrinterStatus::Ready;
     }
     const PrinterStatus sent = sendPending();
     if (sent != PrinterStatus::Ready) {
         return sent;
     }
-    if (cupsFinishDocument(connection_, destination_.c_str()) > IPP_STATUS_OK_EVENTS_COMPLETE) {
+    ippDelete(cupsGetResponse(job_, "/"));
+    if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
         return abandonJob(lastRefusal());
     }
-    jobId_ = 0;
-    disconnect();
+    httpClose(job_);
+    job_ = nullptr;
     return PrinterStatus::Ready;
 }
 
 void SpoolerPort::close() {
     endPrintout();
-    destination_.clear();
 }
 
 PrinterStatus SpoolerPort::startJob() {
     if (destination_.empty()) {
         return PrinterStatus::Unavailable;
     }
-    connection_ = connectToScheduler();
-    if (connection_ == nullptr) {
+    job_ = connectToScheduler();
+    if (job_ == nullptr) {
         return PrinterStatus::NotResponding;
     }
-    cups_dest_t* dest = cupsGetNamedDest(connection_, destination_.c_str(), nullptr);
+    cups_dest_t* dest = cupsGetNamedDest(job_, destination_.c_str(), nullptr);
     if (dest == nullptr) {
-        const PrinterStatus status = lastRefusal();
-        disconnect();
-        return status;
+        return abandonJob(lastRefusal());
     }
     const PrinterStatus queue = queueStatus(*dest);
     cupsFreeDests(1, dest);
     if (queue != PrinterStatus::Ready) {
-        disconnect();
-        return queue;
+        return abandonJob(queue);
     }
-    cups_option_t* options = nullptr;
-    int optionCount = cupsAddOption("cpi", kCharactersPerInch, 0, &options);
-    optionCount = cupsAddOption("lpi", kLinesPerInch, optionCount, &options);
-    jobId_ = cupsCreateJob(connection_, destination_.c_str(), kJobTitle, optionCount, options);
-    cupsFreeOptions(optionCount, options);
-    if (jobId_ == 0) {
-        const PrinterStatus status = lastRefusal();
-        disconnect();
-        return status;
-    }
-    if (cupsStartDocument(connection_, destination_.c_str(), jobId_, kJobTitle, CUPS_FORMAT_TEXT, 1) !=
-        HTTP_STATUS_CONTINUE) {
-        return abandonJob(lastRefusal());
-    }
-    return PrinterStatus::Ready;
+    ipp_t* request = printJobRequest(destination_);
+    const http_status_t started = cupsSendRequest(job_, request, "/", CUPS_LENGTH_VARIABLE);
+    ippDelete(request);
+    return started == HTTP_STATUS_CONTINUE ? PrinterStatus::Ready : abandonJob(lastRefusal());
 }
 
 PrinterStatus SpoolerPort::sendPending() {
     if (pending_.empty()) {
         return PrinterStatus::Ready;
     }
-    if (cupsWriteRequestData(connection_, pending_.data(), pending_.size()) != HTTP_STATUS_CONTINUE) {
+    if (cupsWriteRequestData(job_, pending_.data(), pending_.size()) != HTTP_STATUS_CONTINUE) {
         return abandonJob(PrinterStatus::NotResponding);
     }
     pending_.clear();
     return PrinterStatus::Ready;
 }
 
+// Breaking the connection in the middle of the request is what throws the printout away: the
+// scheduler creates a job only from a request it has received whole.
 PrinterStatus SpoolerPort::abandonJob(PrinterStatus reason) {
-    const int job = jobId_;
-    jobId_ = 0;
     pending_.clear();
-    // The connection is in the middle of the document; the cancel goes over a fresh one.
-    disconnect();
-    if (http_t* connection = connectToScheduler()) {
-        cupsCancelJob2(connection, destination_.c_str(), job, 0);
-        httpClose(connection);
+    if (job_ != nullptr) {
+        httpClose(job_);
+        job_ = nullptr;
     }
     return reason;
-}
-
-void SpoolerPort::disconnect() {
-    if (connection_ != nullptr) {
-        httpClose(connection_);
-        connection_ = nullptr;
-    }
 }
 
 }  // namespace figgleberry

@@ -10,9 +10,10 @@ namespace figgleberry {
 
 // A print queue of the CUPS scheduler, chosen as `lp` chooses it: LPDEST, then PRINTER, then
 // the user's or the server's default destination. Each printout is one text job that CUPS lays
-// out for the printer; the queue's state is read before the job is created, and a job that
-// fails part-way is cancelled so that it never comes out later by surprise. A printout counts
-// as printed once the scheduler has accepted all of it; nobody waits for the paper.
+// out for the printer, streamed as a single Print-Job request from its first byte: the queue's
+// state is read before the request starts, and a request broken off part-way leaves no job
+// behind, so nothing comes out later by surprise. A printout counts as printed once the
+// scheduler has accepted all of it; nobody waits for the paper.
 class SpoolerPort : public PrinterPort {
 public:
     SpoolerPort() = default;
@@ -32,11 +33,10 @@ private:
     PrinterStatus startJob();
     PrinterStatus sendPending();
     PrinterStatus abandonJob(PrinterStatus reason);
-    void disconnect();
 
     std::string destination_;
-    _http_s* connection_ = nullptr;
-    int jobId_ = 0;
+    // The connection that carries the printout's request while a printout runs; null between.
+    _http_s* job_ = nullptr;
     std::string pending_;
 };
 
