@@ -6,6 +6,7 @@
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/printer_port.h"
+#include "platform/tone_output.h"
 
 namespace figgleberry {
 
@@ -17,6 +18,7 @@ struct Devices {
     // The folder that holds the user files (the current directory when the game is played).
     std::filesystem::path folder;
     PrinterPort& printer;
+    ToneOutput& tones;
 };
 
 }  // namespace figgleberry

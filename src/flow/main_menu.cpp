@@ -3,9 +3,16 @@
 #include <array>
 #include <cctype>
 
+#include "board/erasers.h"
+#include "board/faces.h"
+#include "board/information_screen.h"
+#include "board/title_line.h"
 #include "console/screen_text.h"
 #include "flow/entry_field.h"
 #include "flow/leave_program.h"
+#include "quiz/operation.h"
+#include "quiz/quiz_loop.h"
+#include "records/user_file.h"
 
 namespace figgleberry {
 namespace {
@@ -31,8 +38,18 @@ constexpr std::array kMainMenu{
 };
 
 void dispatch(Program& program, char letter) {
+    if (const auto operation = operationForLetter(letter)) {
+        runQuiz(program, *operation);
+        return;
+    }
     switch (std::toupper(static_cast<unsigned char>(letter))) {
+        case 'E': emptyUserFile(program); break;
         case 'C': changeUser(program);
+        case 'I':
+            clearBoard(program);
+            showInformationScreen(program);
+            drawTitleLine(program);
+            break;
         default: break;
     }
 }
@@ -46,6 +63,7 @@ void drawMainMenu(Program& program) {
 void mainMenuLoop(Program& program) {
     while (true) {
         drawMainMenu(program);
+        drawFace(program, SmileFace);
         promptForLetter(program, MenuLetterField);
         dispatch(program, program.state.menuChoice.front());
     }

@@ -3,6 +3,14 @@
 namespace figgleberry {
 
 Program::Program(const Devices& devices)
-    : console(devices.display, devices.keyboard, devices.clock), printer(devices.printer) {}
+    : console(devices.display, devices.keyboard, devices.clock),
+      printer(devices.printer),
+      speaker(console, devices.tones),
+      files(devices.folder) {}
+
+void Program::closeAllChannels() {
+    files.closeAll();
+    printer.close();
+}
 
 }  // namespace figgleberry

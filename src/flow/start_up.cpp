@@ -2,10 +2,18 @@
 
 #include <array>
 
+#include "board/erasers.h"
+#include "board/faces.h"
+#include "board/frame.h"
+#include "board/opening_animation.h"
+#include "board/title_line.h"
 #include "console/screen_text.h"
 #include "flow/control_flow.h"
 #include "flow/entry_field.h"
 #include "flow/main_menu.h"
+#include "quiz/problems.h"
+#include "records/error_handler.h"
+#include "records/user_file.h"
 
 namespace figgleberry {
 namespace {
@@ -23,24 +31,38 @@ constexpr std::array kGreeting{
 }  // namespace
 
 void greetUser(Program& program) {
+    drawFace(program, LaughFace);
     drawScreenTexts(program.console, kGreeting);
     readEntryField(program, NameField);
+    createUserFile(program);
 }
 
 void startUp(Program& program) {
     Console& console = program.console;
+    installErrorHandler(program);
+    buildDivisionTable(program.state);
     console.clear();
     console.setWidth(40);
+    seedRandomSource(program, console.timeOfDay());
+    drawFrame(program);
+    drawTitleLine(program);
     console.sleep(1);
     flushKeyboard(program);
+    playOpeningAnimation(program);
     greetUser(program);
+    clearBoard(program);
     mainMenuLoop(program);
 }
 
 void runProgram(Program& program) {
     while (true) {
         try {
-            startUp(program);
+            try {
+                startUp(program);
+            } catch (const DeviceError& error) {
+                // Nothing resumes here: the handler restarts (RestartRequested) or stops the program.
+                handleError(program, error, ResumePoint::StartUpLoop);
+            }
         } catch (const RestartRequested&) {
             // GameState was reset by whoever asked for the restart; start over from the top.
         }

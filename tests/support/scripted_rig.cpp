@@ -26,7 +26,7 @@ TemporaryFolder::~TemporaryFolder() {
 ScriptedRig::ScriptedRig(CalendarTime start, std::filesystem::path userFolder)
     : clock(start),
       folder(userFolder.empty() ? ownFolder.path() : std::move(userFolder)),
-      program(Devices{display, keys, clock, folder, printer}) {}
+      program(Devices{display, keys, clock, folder, printer, tones}) {}
 
 std::optional<int> ScriptedRig::run() {
     try {

@@ -8,6 +8,7 @@
 #include "platform/scripted/fake_printer_port.h"
 #include "platform/scripted/scripted_display.h"
 #include "platform/scripted/scripted_keyboard.h"
+#include "platform/scripted/scripted_tone_player.h"
 #include "platform/scripted/virtual_clock.h"
 
 namespace figgleberry::testing {
@@ -47,6 +48,7 @@ struct ScriptedRig {
     TemporaryFolder ownFolder;
     std::filesystem::path folder;
     FakePrinterPort printer;
+    ScriptedTonePlayer tones{clock};
     Program program;
 };
 

@@ -26,15 +26,20 @@ CalendarTime VirtualClock::localTime() {
 }
 
 void VirtualClock::sleepFor(std::chrono::nanoseconds duration) {
-    if (duration > std::chrono::nanoseconds::zero()) {
-        now_ += duration;
-    }
+    advanceTo(now_ + duration);
 }
 
 void VirtualClock::advanceTo(std::chrono::nanoseconds time) {
     if (time > now_) {
         now_ = time;
+        for (const auto& listener : listeners_) {
+            listener(now_);
+        }
     }
+}
+
+void VirtualClock::onAdvance(std::function<void(std::chrono::nanoseconds)> listener) {
+    listeners_.push_back(std::move(listener));
 }
 
 }  // namespace figgleberry

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
+#include <vector>
 
 #include "platform/clock.h"
 
@@ -18,10 +20,13 @@ public:
     void sleepFor(std::chrono::nanoseconds duration) override;
 
     void advanceTo(std::chrono::nanoseconds time);
+    // Called after every step forward, with the new time: how a scripted device keeps up with time.
+    void onAdvance(std::function<void(std::chrono::nanoseconds)> listener);
 
 private:
     CalendarTime start_;
     std::chrono::nanoseconds now_{0};
+    std::vector<std::function<void(std::chrono::nanoseconds)>> listeners_;
 };
 
 }  // namespace figgleberry

@@ -1,0 +1,53 @@
+#include "board/information_screen.h"
+
+#include <algorithm>
+#include <array>
+
+#include "board/erasers.h"
+#include "board/faces.h"
+#include "console/screen_text.h"
+#include "flow/entry_field.h"
+
+namespace figgleberry {
+namespace {
+
+// Every text is padded to the stretch it must cover. Rows 4 to 12 are covered from column 20 by
+// the face, so their words end by column 19.
+constexpr std::array kInformation{
+    ScreenText{2, 2, 15, 2, "                  "},
+    ScreenText{3, 2, 15, 2, " Figgleberry v1.5 "},
+    ScreenText{4, 2, 15, 2, " Figgleberry team "},
+    ScreenText{5, 2, 15, 2, "                  "},
+    ScreenText{6, 2, 10, 2, " Need some help?  "},
+    ScreenText{7, 2, 15, 2, " Read README.md in"},
+    ScreenText{8, 2, 15, 2, " the folder the   "},
+    ScreenText{9, 2, 15, 2, " game came in.    "},
+    ScreenText{10, 2, 15, 2, "                 "},
+    ScreenText{11, 2, 10, 2, " Found a problem?"},
+    ScreenText{12, 2, 15, 2, " Open an issue.                       "},
+    ScreenText{13, 2, 15, 2, "                                      "},
+    ScreenText{14, 2, 15, 2, " Each child's missed problems go to a "},
+    ScreenText{15, 2, 15, 2, " file named after them in this folder."},
+    ScreenText{16, 2, 15, 2, "                                      "},
+    ScreenText{17, 2, 10, 2, " Press a key. Esc in the menu leaves. "},
+    ScreenText{23, 2, 14, 0, "     Made by the Figgleberry team     "},
+};
+
+constexpr std::size_t widthOfRow(int row) {
+    return row <= 9 ? 18 : row <= 11 ? 17 : 38;
+}
+static_assert(std::ranges::all_of(kInformation,
+                                  [](const ScreenText& text) { return text.text.size() == widthOfRow(text.row); }));
+
+}  // namespace
+
+void showInformationScreen(Program& program) {
+    clearBoard(program);
+    drawScreenTexts(program.console, kInformation);
+    drawFace(program, LaughFace);
+    program.console.sleep(0);
+    flushKeyboard(program);
+    clearBoard(program);
+}
+
+}  // namespace figgleberry

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <map>
+#include <optional>
+
+#include "platform/display.h"
+#include "platform/keyboard.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/terminal_colours.h"
+#include "platform/terminal/terminal_signals.h"
+
+struct screen;  // ncurses' SCREEN, kept out of this header
+
+namespace figgleberry {
+
+// The game's screen and keyboard on the terminal it was started from, through ncursesw.
+//
+// The cell grid is centred in the terminal; its row 25 may be cut off, since the game never uses
+// it. A terminal too small for 40 by 24 cells shows a request to enlarge it instead, and the
+// game carries on unseen until it is large enough. Keys are read as raw bytes and decoded by
+// KeyDecoder; a wait blocks in poll() on the terminal and on the signal pipe, so an idle prompt
+// costs nothing. The terminal is put back as it was when the backend is destroyed, when the
+// process is suspended, and by TerminalSignals on a crash.
+class TerminalBackend : public Display, public Keyboard {
+public:
+    // Throws std::runtime_error when standard input and output are not a terminal.
+    TerminalBackend();
+    ~TerminalBackend() override;
+    TerminalBackend(const TerminalBackend&) = delete;
+    TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+    void present(const ScreenBuffer& screen) override;
+    // Throws TerminationRequested when SIGTERM, SIGHUP or SIGINT arrived, or the terminal hung up.
+    std::optional<KeyPress> nextKey(std::optional<std::chrono::nanoseconds> timeout) override;
+
+private:
+    struct CellLook {
+        unsigned int attributes = 0;
+        short pair = 0;
+    };
+
+    void takeSignals();
+    void suspend();
+    void resize();
+    void readInput();
+    void paint();
+    void drawCell(int row, int column, const Cell& cell, int top, int left);
+    const CellLook& lookOf(std::uint8_t attribute);
+    short pairFor(short foreground, short background);
+
+    TerminalSignals signals_;
+    screen* screen_ = nullptr;
+    ColourDepth depth_ = ColourDepth::Monochrome;
+    KeyDecoder decoder_;
+    std::array<std::optional<CellLook>, 256> looks_{};
+    std::map<int, short> pairs_;  // foreground * 256 + background to an initialised pair
+    ScreenBuffer wanted_;         // the latest grid presented by the game
+    ScreenBuffer shown_;          // what the terminal shows of it
+    bool shownValid_ = false;
+    bool showingRequest_ = false;
+};
+
+}  // namespace figgleberry

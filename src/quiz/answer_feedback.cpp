@@ -1,0 +1,76 @@
+#include "quiz/answer_feedback.h"
+
+#include "board/erasers.h"
+#include "board/faces.h"
+#include "flow/entry_field.h"
+#include "quiz/praise.h"
+#include "quiz/problems.h"
+#include "quiz/quiz_tunes.h"
+#include "records/user_file.h"
+
+namespace figgleberry {
+namespace {
+
+constexpr int kScoreRow = 23;
+constexpr int kCorrectCountColumn = 23;
+constexpr int kIncorrectCountColumn = 37;
+constexpr int kWrongToneHertz = 150;
+constexpr float kWrongToneTicks = 8;
+
+// Holds the reaction on the screen; a key ends the wait early, and no key typed meanwhile
+// reaches the next answer.
+void holdReaction(Program& program, int seconds) {
+    program.console.sleep(seconds);
+    flushKeyboard(program);
+}
+
+// The wider signs of multiplication and division start one column further left.
+int correctEquationColumn(Operation operation) {
+    return operation == Operation::Addition || operation == Operation::Subtraction ? 25 : 24;
+}
+
+}  // namespace
+
+void reactToRightAnswer(Program& program) {
+    GameState& state = program.state;
+    Console& console = program.console;
+    playWinningTune(program);
+    ++state.correctCount;
+    console.setColor(10, 0);
+    console.locate(kScoreRow, kCorrectCountColumn);
+    console.printNumber(state.correctCount);
+    console.setColor(15, 2);
+    drawFace(program, LaughFace);
+    showPraise(program);
+    holdReaction(program, 1);
+    clearFaceArea(program);
+}
+
+void reactToWrongAnswer(Program& program, Operation operation) {
+    GameState& state = program.state;
+    Console& console = program.console;
+    ++state.incorrectCount;
+    console.setColor(12, 0);
+    console.locate(kScoreRow, kIncorrectCountColumn);
+    console.printNumber(state.incorrectCount);
+    console.setColor(15, 2);
+    console.locate(13, 29);
+    console.printLine("No");
+    drawFace(program, GrimaceFace);
+    program.speaker.tone(kWrongToneHertz, kWrongToneTicks);
+
+    const ShownOperands operands = shownOperands(state, operation);
+    console.setColor(15, 2);
+    console.locate(15, correctEquationColumn(operation));
+    console.printNumber(operands.first);
+    console.print(screenGlyph(operation));
+    console.printNumber(operands.second);
+    console.print("=");
+    console.printNumberLine(state.correctAnswer);
+    holdReaction(program, 5);
+
+    logMissedProblem(program, operation, operands.first, operands.second);
+    clearFaceArea(program);
+}
+
+}  // namespace figgleberry

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "flow/program.h"
+#include "quiz/operation.h"
+
+namespace figgleberry {
+
+// The rising tune, the count of right answers on the score line, the laughing face and a
+// praise, held for a second.
+void reactToRightAnswer(Program& program);
+
+// The count of wrong answers, "No", the grimace, a low tone and the correct equation, held for
+// five seconds; then the missed problem is appended to the user file.
+void reactToWrongAnswer(Program& program, Operation operation);
+
+}  // namespace figgleberry

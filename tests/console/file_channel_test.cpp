@@ -1,0 +1,220 @@
+#include "console/file_channel.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "console/device_error.h"
+#include "support/child_process.h"
+#include "support/scripted_rig.h"
+
+namespace figgleberry {
+namespace {
+
+using testing::errorNumberOf;
+using testing::TemporaryFolder;
+
+void writeBytes(const std::filesystem::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string readBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class FileChannelTest : public ::testing::Test {
+protected:
+    std::filesystem::path file(std::string_view name) const { return folder.path() / std::string(name); }
+    TemporaryFolder folder;
+    FileChannel channel{folder.path()};
+};
+
+TEST_F(FileChannelTest, ReadLineOverEveryKindOfLineEnd) {
+    using namespace std::string_literals;
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"CR LF", "A\r\nBC\r\n"s, {"A", "BC"}},
+        {"lone CR", "A\rB\r"s, {"A", "B"}},
+        {"lone LF stays in the line", "A\nB\r\n"s, {"A\nB"}},
+        {"CR right after a lone LF stays too", "A\n\rB\rC"s, {"A\n\rB", "C"}},
+        {"CR CR LF: an empty line", "A\r\r\n"s, {"A", ""}},
+        {"empty lines", "\r\n\r\n"s, {"", ""}},
+        {"byte 26 ends the file",
+         "A\r\n\x1A"
+         "B\r\n"s,
+         {"A"}},
+        {"byte 26 ends a line",
+         "AB\x1A"
+         "C"s,
+         {"AB"}},
+        {"bytes 0 are dropped", "A\0B\r\n\0"s, {"AB", ""}},
+        {"last line without a line end", " 7 + 5 =\r\n 9 - 4 ="s, {" 7 + 5 =", " 9 - 4 ="}},
+        {"0 bytes", ""s, {}},
+        {"only byte 26", "\x1A"s, {}},
+        {"a line longer than the buffer", std::string(700, 'x') + "\r\ny"s, {std::string(700, 'x'), "y"}},
+        {"CR LF split by the buffer's end", std::string(511, 'x') + "\r\nz\r\n"s, {std::string(511, 'x'), "z"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(file("LINES.DAT"), c.bytes);
+        channel.openForInput("LINES.DAT");
+        for (const auto& expected : c.lines) {
+            ASSERT_FALSE(channel.atEnd());
+            EXPECT_EQ(channel.readLine(), expected);
+        }
+        EXPECT_TRUE(channel.atEnd());
+        EXPECT_EQ(errorNumberOf([&] { channel.readLine(); }), ErrorNumber::InputPastEndOfFile);
+        // The failed read leaves the channel open, still at its end.
+        EXPECT_EQ(channel.mode(), FileMode::Input);
+        EXPECT_TRUE(channel.atEnd());
+        channel.close();
+        EXPECT_EQ(channel.mode(), FileMode::Closed);
+    }
+}
+
+TEST_F(FileChannelTest, AtEndDoesNotTakeTheNextCharacter) {
+    writeBytes(file("A.DAT"), "xy");
+    channel.openForInput("A.DAT");
+    EXPECT_FALSE(channel.atEnd());
+    EXPECT_FALSE(channel.atEnd());
+    EXPECT_EQ(channel.readLine(), "xy");
+    EXPECT_TRUE(channel.atEnd());
+}
+
+TEST_F(FileChannelTest, AppendingWritesAfterTheExistingText) {
+    using namespace std::string_literals;
+    const std::string line = " 7 + 5 =\r\n";
+    const struct {
+        const char* name;
+        std::string before;
+        std::string after;
+    } cases[] = {
+        {"empty file", ""s, line},
+        {"after a line", " 9 - 4 =\r\n"s, " 9 - 4 =\r\n" + line},
+        {"over a byte 26 at the end", "AB\r\n\x1A"s, "AB\r\n" + line},
+        {"from the first byte 26 of the last 128", "AB\x1A\x1A\x1A"s, "AB" + line},
+        {"a byte 26 more than 128 bytes from the end is text", "\x1A"s + std::string(128, 'q'),
+         "\x1A"s + std::string(128, 'q') + line},
+        {"a byte 26 exactly 128 bytes from the end counts", "\x1A"s + std::string(127, 'q'),
+         line + std::string(118, 'q')},
+        {"a last line without a line end is not mended", "AB"s, "AB" + line},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(file("SUMS.DAT"), c.before);
+        channel.openForAppend("SUMS.DAT");
+        channel.printNumber(7);
+        channel.print("+");
+        channel.printNumber(5);
+        channel.printLine("=");
+        channel.close();
+        EXPECT_EQ(readBytes(file("SUMS.DAT")), c.after);
+    }
+}
+
+TEST_F(FileChannelTest, OpeningAMissingFileForAppendCreatesItEmpty) {
+    channel.openForAppend("Jo.DAT");
+    channel.close();
+    ASSERT_TRUE(std::filesystem::exists(file("Jo.DAT")));
+    EXPECT_EQ(std::filesystem::file_size(file("Jo.DAT")), 0u);
+}
+
+TEST_F(FileChannelTest, TheExactBytesOfTwoProblems) {
+    channel.openForAppend("Jo.DAT");
+    channel.printNumber(7);
+    channel.print("+");
+    channel.printNumber(5);
+    channel.printLine("=");
+    channel.printNumber(56);
+    channel.print("/");
+    channel.printNumber(7);
+    channel.printLine("=");
+    channel.printNumberLine(-3);
+    channel.close();
+    const std::string expected{
+        "\x20\x37\x20\x2B\x20\x35\x20\x3D\x0D\x0A"
+        "\x20\x35\x36\x20\x2F\x20\x37\x20\x3D\x0D\x0A"
+        "-3 \r\n"};
+    EXPECT_EQ(readBytes(file("Jo.DAT")), expected);
+}
+
+TEST_F(FileChannelTest, TextReachesTheFileAtTheCloseAndEveryFullBuffer) {
+    channel.openForAppend("Jo.DAT");
+    channel.print("abc");
+    EXPECT_EQ(std::filesystem::file_size(file("Jo.DAT")), 0u);
+    channel.close();
+    EXPECT_EQ(readBytes(file("Jo.DAT")), "abc");
+
+    std::string expected = "abc";
+    channel.openForAppend("Jo.DAT");
+    for (int line = 0; line < 100; ++line) {
+        channel.printNumberLine(static_cast<std::int16_t>(line));
+        expected += " " + std::to_string(line) + " \r\n";
+    }
+    EXPECT_EQ(std::filesystem::file_size(file("Jo.DAT")), 515u);  // the first 512 bytes, behind "abc"
+    channel.close();
+    EXPECT_EQ(readBytes(file("Jo.DAT")), expected);
+}
+
+TEST_F(FileChannelTest, ClosingAClosedChannelDoesNothing) {
+    channel.close();
+    channel.closeAll();
+    EXPECT_EQ(channel.mode(), FileMode::Closed);
+}
+
+TEST_F(FileChannelTest, RemoveDeletesAndAMissingFileIs53) {
+    writeBytes(file("Jo.DAT"), "x\r\n");
+    channel.remove("Jo.DAT");
+    EXPECT_FALSE(std::filesystem::exists(file("Jo.DAT")));
+    EXPECT_EQ(errorNumberOf([&] { channel.remove("Jo.DAT"); }), ErrorNumber::FileNotFound);
+}
+
+TEST_F(FileChannelTest, ANameFindsAFileWhateverItsCase) {
+    writeBytes(file("JENNY.DAT"), " 3 x 8 =\r\n");
+    channel.openForInput("Jenny.DAT");
+    EXPECT_EQ(channel.readLine(), " 3 x 8 =");
+    channel.close();
+
+    channel.openForAppend("jenny.dat");
+    channel.printLine("more");
+    channel.close();
+    EXPECT_EQ(readBytes(file("JENNY.DAT")), " 3 x 8 =\r\nmore\r\n");
+
+    channel.remove("jEnNy.DaT");
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+
+    // A new file takes the name as it is given.
+    channel.openForAppend("Jenny.DAT");
+    channel.close();
+    EXPECT_TRUE(std::filesystem::exists(file("Jenny.DAT")));
+    EXPECT_FALSE(std::filesystem::exists(file("JENNY.DAT")));
+}
+
+TEST_F(FileChannelTest, TheWrongModeIs54) {
+    channel.openForAppend("Jo.DAT");
+    EXPECT_EQ(errorNumberOf([&] { channel.atEnd(); }), ErrorNumber::BadFileMode);
+    EXPECT_EQ(errorNumberOf([&] { channel.readLine(); }), ErrorNumber::BadFileMode);
+    channel.close();
+    channel.openForInput("Jo.DAT");
+    EXPECT_EQ(errorNumberOf([&] { channel.print("x"); }), ErrorNumber::BadFileMode);
+}
+
+TEST_F(FileChannelTest, AFailedOpenLeavesTheChannelClosed) {
+    EXPECT_EQ(errorNumberOf([&] { channel.openForInput("NOBODY.DAT"); }), ErrorNumber::FileNotFound);
+    EXPECT_EQ(channel.mode(), FileMode::Closed);
+    channel.openForAppend("Jo.DAT");
+    EXPECT_EQ(channel.mode(), FileMode::Append);
+}
+
+}  // namespace
+}  // namespace figgleberry

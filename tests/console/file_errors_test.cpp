@@ -1,0 +1,209 @@
+// Every error number of the file channel, raised by a real condition of the file system.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "console/device_error.h"
+#include "console/file_channel.h"
+#include "support/child_process.h"
+#include "support/scripted_rig.h"
+
+namespace figgleberry {
+namespace {
+
+using testing::dropToUnprivilegedUser;
+using testing::errorNumberOf;
+using testing::handToUnprivilegedUser;
+using testing::inChildProcess;
+using testing::TemporaryFolder;
+
+constexpr int kCannotSetUp = 254;
+
+void writeBytes(const std::filesystem::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string readBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void appendLine(FileChannel& channel, std::string_view name) {
+    channel.openForAppend(name);
+    channel.printLine(" 7 + 5 =");
+    channel.close();
+}
+
+// Runs `action` on a channel over `folder` in a child that the folder's permission bits bind.
+int errorNumberAsUnprivilegedUser(const std::filesystem::path& folder,
+                                  const std::function<void(FileChannel&)>& action) {
+    return inChildProcess([&] {
+        if (!dropToUnprivilegedUser()) {
+            return kCannotSetUp;
+        }
+        FileChannel channel(folder);
+        return errorNumberOf([&] { action(channel); });
+    });
+}
+
+class FileErrors : public ::testing::Test {
+protected:
+    std::filesystem::path file(std::string_view name) const { return folder.path() / std::string(name); }
+    TemporaryFolder folder;
+};
+
+TEST_F(FileErrors, AMissingFileIs53) {
+    FileChannel channel(folder.path());
+    EXPECT_EQ(errorNumberOf([&] { channel.openForInput("Jenny.DAT"); }), ErrorNumber::FileNotFound);
+    EXPECT_EQ(errorNumberOf([&] { channel.remove("Jenny.DAT"); }), ErrorNumber::FileNotFound);
+}
+
+TEST_F(FileErrors, AMissingFolderIs76) {
+    FileChannel channel(folder.path() / "gone");
+    EXPECT_EQ(errorNumberOf([&] { channel.openForInput("Jenny.DAT"); }), ErrorNumber::PathNotFound);
+    EXPECT_EQ(errorNumberOf([&] { channel.openForAppend("Jenny.DAT"); }), ErrorNumber::PathNotFound);
+    EXPECT_EQ(errorNumberOf([&] { channel.remove("Jenny.DAT"); }), ErrorNumber::PathNotFound);
+    EXPECT_EQ(channel.mode(), FileMode::Closed);
+}
+
+TEST_F(FileErrors, AReadOnlyFolderIs70AndKeepsWhatItHolds) {
+    writeBytes(file("Old.DAT"), " 9 - 4 =\r\n");
+    handToUnprivilegedUser(folder.path());
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+
+    EXPECT_EQ(errorNumberAsUnprivilegedUser(folder.path(), [](FileChannel& c) { c.openForAppend("New.DAT"); }),
+              ErrorNumber::PermissionDenied);
+    EXPECT_FALSE(std::filesystem::exists(file("New.DAT")));
+    EXPECT_EQ(errorNumberAsUnprivilegedUser(folder.path(), [](FileChannel& c) { c.remove("Old.DAT"); }),
+              ErrorNumber::PermissionDenied);
+    // A file already there can still take lines.
+    EXPECT_EQ(errorNumberAsUnprivilegedUser(folder.path(), [](FileChannel& c) { appendLine(c, "Old.DAT"); }), 0);
+    EXPECT_EQ(readBytes(file("Old.DAT")), " 9 - 4 =\r\n 7 + 5 =\r\n");
+}
+
+TEST_F(FileErrors, AReadOnlyFileIs75AndIsNeverDeleted) {
+    const std::string contents = " 3 x 8 =\r\n";
+    writeBytes(file("Jenny.DAT"), contents);
+    handToUnprivilegedUser(folder.path());
+    std::filesystem::permissions(file("Jenny.DAT"), std::filesystem::perms::owner_read);
+
+    EXPECT_EQ(errorNumberAsUnprivilegedUser(folder.path(), [](FileChannel& c) { appendLine(c, "Jenny.DAT"); }),
+              ErrorNumber::PathFileAccessError);
+    EXPECT_EQ(errorNumberAsUnprivilegedUser(folder.path(), [](FileChannel& c) { c.remove("Jenny.DAT"); }),
+              ErrorNumber::PathFileAccessError);
+    // The same holds for whoever runs the program, root included.
+    FileChannel channel(folder.path());
+    EXPECT_EQ(errorNumberOf([&] { appendLine(channel, "Jenny.DAT"); }), ErrorNumber::PathFileAccessError);
+    EXPECT_EQ(errorNumberOf([&] { channel.remove("Jenny.DAT"); }), ErrorNumber::PathFileAccessError);
+    EXPECT_EQ(channel.mode(), FileMode::Closed);
+    EXPECT_EQ(readBytes(file("Jenny.DAT")), contents);
+    // Reading it is allowed.
+    channel.openForInput("Jenny.DAT");
+    EXPECT_EQ(channel.readLine(), " 3 x 8 =");
+}
+
+TEST_F(FileErrors, AFileLockedByAnotherProgramIs70) {
+    writeBytes(file("Jenny.DAT"), "");
+    const int other = ::open(file("Jenny.DAT").c_str(), O_RDWR);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    FileChannel channel(folder.path());
+    EXPECT_EQ(errorNumberOf([&] { channel.openForAppend("Jenny.DAT"); }), ErrorNumber::PermissionDenied);
+    EXPECT_EQ(errorNumberOf([&] { channel.openForInput("Jenny.DAT"); }), ErrorNumber::PermissionDenied);
+    EXPECT_EQ(channel.mode(), FileMode::Closed);
+    ::close(other);
+    appendLine(channel, "Jenny.DAT");
+    EXPECT_EQ(readBytes(file("Jenny.DAT")), " 7 + 5 =\r\n");
+}
+
+TEST_F(FileErrors, NoDescriptorLeftIs67) {
+    writeBytes(file("Jenny.DAT"), "x\r\n");
+    const int number = inChildProcess([&] {
+        // The lowest free descriptor becomes the limit: every descriptor the process may have is in use.
+        const int free = ::dup(0);
+        ::close(free);
+        const rlimit limit{static_cast<rlim_t>(free), static_cast<rlim_t>(free)};
+        if (free < 0 || ::setrlimit(RLIMIT_NOFILE, &limit) != 0) {
+            return kCannotSetUp;
+        }
+        FileChannel channel(folder.path());
+        const int forInput = errorNumberOf([&] { channel.openForInput("Jenny.DAT"); });
+        const int forAppend = errorNumberOf([&] { channel.openForAppend("New.DAT"); });
+        return forInput == forAppend ? forInput : 0;
+    });
+    EXPECT_EQ(number, ErrorNumber::TooManyFiles);
+}
+
+bool writeProcFile(const char* path, const std::string& text) {
+    std::ofstream out(path);
+    out << text;
+    return static_cast<bool>(out.flush());
+}
+
+// Without root, a user namespace in which the test's own user is root may mount a file system.
+bool enterOwnMountNamespace() {
+    if (::geteuid() == 0) {
+        return ::unshare(CLONE_NEWNS) == 0;
+    }
+    const std::string uid = std::to_string(::geteuid());
+    const std::string gid = std::to_string(::getegid());
+    return ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 && writeProcFile("/proc/self/setgroups", "deny") &&
+           writeProcFile("/proc/self/uid_map", "0 " + uid + " 1") &&
+           writeProcFile("/proc/self/gid_map", "0 " + gid + " 1");
+}
+
+// Runs `body` in a child with a fresh small file system of its own mounted on `mountPoint`.
+int inChildWithOwnFileSystem(const std::filesystem::path& mountPoint, unsigned long flags,
+                             const std::function<int(FileChannel&)>& body) {
+    return inChildProcess([&] {
+        if (!enterOwnMountNamespace() || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("figgleberry-test", mountPoint.c_str(), "tmpfs", flags, "size=16k") != 0) {
+            return kCannotSetUp;
+        }
+        FileChannel channel(mountPoint);
+        return body(channel);
+    });
+}
+
+TEST_F(FileErrors, AFullFileSystemIs61AtTheClose) {
+    const int number = inChildWithOwnFileSystem(folder.path(), 0, [&](FileChannel& channel) {
+        // Fill the file system to its last block, then log one more problem: the text waits in
+        // the buffer, so the full disk shows only when the close writes it.
+        std::ofstream filler(folder.path() / "FILLER", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+            filler.flush();
+        }
+        const int beforeClose = errorNumberOf([&] {
+            channel.openForAppend("Jenny.DAT");
+            channel.printLine(" 7 + 5 =");
+        });
+        const int atClose = errorNumberOf([&] { channel.close(); });
+        return beforeClose == 0 && channel.mode() == FileMode::Closed ? atClose : 0;
+    });
+    if (number == kCannotSetUp) {
+        GTEST_SKIP() << "this machine lets the test mount no file system of its own";
+    }
+    EXPECT_EQ(number, ErrorNumber::DiskFull);
+}
+
+TEST_F(FileErrors, AReadOnlyFileSystemIs70) {
+    const int number = inChildWithOwnFileSystem(folder.path(), MS_RDONLY, [](FileChannel& channel) {
+        return errorNumberOf([&] { channel.openForAppend("Jenny.DAT"); });
+    });
+    if (number == kCannotSetUp) {
+        GTEST_SKIP() << "this machine lets the test mount no file system of its own";
+    }
+    EXPECT_EQ(number, ErrorNumber::PermissionDenied);
+}
+
+}  // namespace
+}  // namespace figgleberry

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+
+namespace figgleberry::testing {
+
+// Runs `body` in a forked child and returns what it returned (0 to 255), so that a test can
+// change what a process may do (its user, its limits, its mounts) without touching the test
+// runner. A child that throws or crashes gives -1.
+int inChildProcess(const std::function<int()>& body);
+
+// Permission bits do not stop root. In a child, a test run as root switches to an unprivileged
+// user, so that a read-only file or folder refuses it as it refuses anyone playing the game.
+// Returns false where the switch fails. Without root it changes nothing.
+bool dropToUnprivilegedUser();
+// Gives `folder` and everything in it to that user; call in the parent, before the child drops.
+void handToUnprivilegedUser(const std::filesystem::path& folder);
+
+// The error number of the DeviceError `action` raises, or 0 when it raises none.
+int errorNumberOf(const std::function<void()>& action);
+
+}  // namespace figgleberry::testing
