@@ -7,13 +7,14 @@
 #include <optional>
 #include <string_view>
 
-#include "absent_devices.h"
 #include "console/device_error.h"
 #include "console/devices.h"
 #include "flow/control_flow.h"
 #include "flow/program.h"
 #include "flow/start_up.h"
 #include "platform/audio/open_tone_output.h"
+#include "platform/printer/device_port.h"
+#include "platform/printer/spooler_port.h"
 #include "platform/system/system_clock.h"
 #include "platform/terminal/terminal_backend.h"
 #include "platform/termination.h"
@@ -88,6 +89,17 @@ std::optional<DisplayChoice> displayChoiceOf(int argc, char** argv) {
     return std::nullopt;
 }
 
+// PRINTER naming a printer device of this machine prints to it directly; anything else is a
+// print queue, found the way lp finds it.
+std::unique_ptr<PrinterPort> openPrinterPort() {
+    const char* printer = std::getenv("PRINTER");
+    std::error_code ignored;
+    if (printer != nullptr && std::filesystem::is_character_file(printer, ignored)) {
+        return std::make_unique<DevicePort>(printer);
+    }
+    return std::make_unique<SpoolerPort>();
+}
+
 int answerArguments(int argc, char** argv) {
     const std::string_view argument = argv[1];
     if (argc == 2 && argument == "--help") {
@@ -106,10 +118,10 @@ int answerArguments(int argc, char** argv) {
 [[noreturn]] void play(DisplayChoice choice) {
     SystemClock clock;
     const std::unique_ptr<ToneOutput> tones = openToneOutput(clock);
-    NoPrinter printer;
+    const std::unique_ptr<PrinterPort> printer = openPrinterPort();
     Frontend frontend = openFrontend(choice);
     Program program(
-        Devices{*frontend.display, *frontend.keyboard, clock, std::filesystem::current_path(), printer, *tones});
+        Devices{*frontend.display, *frontend.keyboard, clock, std::filesystem::current_path(), *printer, *tones});
     runProgram(program);
 }
 
