@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ struct DecoderCase {
     int lookAt;  // when the decoder is asked for what it has
     std::vector<std::string> entries;
 };
+
+void PrintTo(const DecoderCase& test, std::ostream* out) {
+    *out << test.name;
+}
 
 std::string extended(int scanCode) {
     return std::string{'\0', static_cast<char>(scanCode)};

@@ -6,7 +6,7 @@
 #   fb_wait_for TEXT [SECONDS]        wait until TEXT is on the screen (fb_on_screen: is it now)
 #   fb_wait_at TEXT ROW COLUMN        wait until TEXT stands at that place of the screen
 #   fb_text_at ROW COLUMN LENGTH      characters of the screen; fb_style_at ROW COLUMN: their look
-#   fb_screen, fb_screen_colours      the screen as text, or with its colours (capture-pane -e)
+#   fb_screen, fb_screen_colours      the screen as text, or with its colours (trailing blanks kept)
 #   fb_signal SIGNAL                  send a signal to the game's process
 #   fb_wait_exit [SECONDS]            wait for the game to end; prints its exit status
 #   fb_expect_sane                    the terminal after the game: line editing, echo, cursor shown
@@ -122,8 +122,8 @@ fb_wait_stopped() {
 
 fb_keys() { fb_tmux send-keys -t game "$@"; }
 fb_type() { fb_tmux send-keys -t game -l "$1"; }
-fb_screen() { fb_tmux capture-pane -p -t game; }
-fb_screen_colours() { fb_tmux capture-pane -p -e -t game; }
+fb_screen() { fb_tmux capture-pane -p -N -t game; }
+fb_screen_colours() { fb_tmux capture-pane -p -e -N -t game; }
 fb_resize() { fb_tmux resize-window -t game -x "$1" -y "$2"; }
 fb_pane() { fb_tmux display-message -p -t game "$1"; }
 
