@@ -9,8 +9,12 @@
 namespace figgleberry {
 namespace {
 
-// A real player's clock may run a little behind the queue's estimate; look again this often.
-constexpr std::chrono::milliseconds kRecheck{1};
+// A sound device makes its samples a buffer ahead and keeps its own pace, so the queue's estimate
+// of when the music ends is only a guide: look again at least this often. A tune that follows a
+// foreground one must be queued before the device has made the whole of the last silent gap.
+constexpr std::chrono::milliseconds kLongestLook{2};
+// How long to look away when the estimate says the music is over but the device is not done.
+constexpr std::chrono::milliseconds kShortestLook{1};
 
 }  // namespace
 
@@ -63,7 +67,9 @@ void Speaker::enqueue(std::span<const ToneEntry> entries) {
 
 void Speaker::waitUntilQuiet() {
     while (queue_.busy()) {
-        console_.idle(std::max(queue_.timeUntilQuiet(console_.now()), std::chrono::nanoseconds{kRecheck}));
+        const auto left = queue_.timeUntilQuiet(console_.now());
+        console_.idle(left > std::chrono::nanoseconds::zero() ? std::min<std::chrono::nanoseconds>(left, kLongestLook)
+                                                              : kShortestLook);
     }
 }
 

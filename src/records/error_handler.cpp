@@ -38,7 +38,7 @@ void dispatch(Program& program, const DeviceError& error, ResumePoint here) {
         return;
     }
     if (number == ErrorNumber::InputPastEndOfFile && here == ResumePoint::AfterMissedProblemRead) {
-        // assign() rather than = " ": GCC 12 at -O2 reports a false -Wrestrict on the one-character literal.
+        // assign(1, ' ') rather than = " ": GCC 12 at -O2 warns falsely (-Wrestrict) on the latter.
         program.state.rightLine.assign(1, ' ');
         return;
     }

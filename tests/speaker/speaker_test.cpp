@@ -54,6 +54,13 @@ TEST_F(SpeakerTest, ABackgroundTuneReturnsAtOnceAndFollowsWithoutAPause) {
     EXPECT_FALSE(speaker().busy());
 }
 
+TEST_F(SpeakerTest, AForegroundTuneBehindQueuedMusicWaitsForAllOfIt) {
+    speaker().playTune("MB O4 L4 C");
+    speaker().playTune("MF L16 D");
+    EXPECT_EQ(now(), microseconds{500000 + 109375});
+    EXPECT_EQ(played().back().entry, (ToneEntry{false, 0, microseconds{15625}}));
+}
+
 TEST_F(SpeakerTest, AToneBehindBackgroundMusicSoundsAfterItAndDoesNotWait) {
     speaker().playTune("MF O4 L16 CDEFGAB");
     speaker().playTune("MB P16 O5 L8C");

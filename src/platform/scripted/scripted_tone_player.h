@@ -18,7 +18,8 @@ struct PlayedTone {
 };
 
 // Plays the tone queue on the virtual clock: each entry starts the moment the one before it ends,
-// however far a wait jumps, and a test reads back everything that sounded.
+// however far a wait jumps, and a test reads back everything that sounded. It listens to the clock
+// from its construction on, so the clock must not move once the player is gone.
 class ScriptedTonePlayer : public ToneOutput {
 public:
     explicit ScriptedTonePlayer(VirtualClock& clock);

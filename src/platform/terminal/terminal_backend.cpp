@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -23,7 +24,7 @@ namespace {
 
 constexpr int kNeededRows = 24;  // the game's row 25 may be cut off
 constexpr int kNeededColumns = 40;
-constexpr char kEnlargeRequest[] = "Please make this terminal at least 40 x 24";
+constexpr char kEnlargeRequest[] = "Please enlarge to 40 x 24";
 
 std::chrono::nanoseconds steadyNow() {
     return std::chrono::steady_clock::now().time_since_epoch();
@@ -96,7 +97,9 @@ TerminalBackend::TerminalBackend() : signals_(STDIN_FILENO, STDOUT_FILENO) {
     // Handlers are in place before ncurses starts, so it installs none of its own.
     screen_ = newterm(nullptr, stdout, stdin);
     if (screen_ == nullptr) {
-        throw std::runtime_error("cannot use this terminal (is TERM set?)");
+        const char* type = std::getenv("TERM");
+        throw std::runtime_error(std::string("this system does not know the terminal type \"") +
+                                 (type != nullptr ? type : "") + "\" (TERM)");
     }
     set_term(screen_);
     signals_.setRestoreSequence(restoreSequence());
@@ -105,6 +108,8 @@ TerminalBackend::TerminalBackend() : signals_(STDIN_FILENO, STDOUT_FILENO) {
     leaveok(stdscr, TRUE);
     if (has_colors()) {
         start_color();
+        // The margins around the game keep the terminal's own colours.
+        use_default_colors();
         depth_ = colourDepthFor(COLORS);
     }
     erase();

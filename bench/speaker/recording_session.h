@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "console/speaker.h"
+#include "platform/audio/sdl_tone_player.h"
+#include "platform/scripted/scripted_display.h"
+#include "platform/scripted/scripted_keyboard.h"
+#include "platform/system/system_clock.h"
+
+namespace figgleberry::bench {
+
+// The Speaker on the real SDL player with the disk driver recording into a temporary file, on the
+// machine's clock, with a Console whose screen and keys cost what a real one's bookkeeping costs.
+struct RecordingSession {
+    RecordingSession();
+    ~RecordingSession();
+
+    // Draws a screenful and polls the keyboard over and over for `duration`, without pausing.
+    void drawAndPoll(std::chrono::nanoseconds duration);
+    // Draws and polls until the queue is no longer busy.
+    void drawAndPollWhileBusy();
+    // Closes the device (the recording is complete from here on) and returns the file.
+    std::filesystem::path finish();
+
+    std::filesystem::path folder;
+    VirtualClock unused;
+    ScriptedDisplay display{unused};
+    ScriptedKeyboard keys{unused};
+    SystemClock clock;
+    Console console{display, keys, clock};
+    std::unique_ptr<SdlTonePlayer> player;
+    std::unique_ptr<Speaker> speaker;
+    int sampleRate = 0;
+};
+
+}  // namespace figgleberry::bench

@@ -1,0 +1,26 @@
+// Peak resident memory of the game over a short session: greeting, name, menu, a redrawn menu,
+// the credits on the way out.
+#include <sys/resource.h>
+
+#include <cstdio>
+
+#include "pty_session.h"
+
+int main(int argc, char** argv) {
+    using namespace std::chrono_literals;
+    figgleberry::bench::PtySession game(figgleberry::bench::gameBinary(argc, argv), 80, 25);
+    if (!game.reachMainMenu("Peggy")) {
+        std::puts("peak resident memory: the menu did not appear");
+        return 0;
+    }
+    game.type("b\r");
+    game.readUntilQuiet(300ms);
+    const long atMenu = game.peakResidentKilobytes();
+    const int status = game.leave();
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);
+    std::printf(
+        "peak resident memory: %.2f MB at the main menu, %.2f MB over the whole run (exit status %d; "
+        "target < 10 MB)\n",
+        static_cast<double>(atMenu) / 1024.0, static_cast<double>(children.ru_maxrss) / 1024.0, status);
+}

@@ -1,0 +1,215 @@
+# Drives the built game in a detached tmux session of a chosen size, in a temporary folder that
+# is also the game's user folder. Source it from a test script; FIGGLEBERRY_BIN names the binary.
+#
+#   fb_start COLUMNS ROWS [ARGS...]   start the game (fb_start_job_control: under a job-control shell)
+#   fb_type TEXT, fb_keys KEY...      type literal text, or send tmux key names (Enter, Escape, C-z)
+#   fb_wait_for TEXT [SECONDS]        wait until TEXT is on the screen (fb_on_screen: is it now)
+#   fb_wait_at TEXT ROW COLUMN        wait until TEXT stands at that place of the screen
+#   fb_text_at ROW COLUMN LENGTH      characters of the screen; fb_style_at ROW COLUMN: their look
+#   fb_screen, fb_screen_colours      the screen as text, or with its colours (trailing blanks kept)
+#   fb_signal SIGNAL                  send a signal to the game's process
+#   fb_wait_exit [SECONDS]            wait for the game to end; prints its exit status
+#   fb_expect_sane                    the terminal after the game: line editing, echo, cursor shown
+#
+# Each session has its own tmux server, so tests may run in parallel. Every check fails the test
+# with a message and the screen as it was.
+
+if ! command -v tmux >/dev/null 2>&1; then
+    echo "SKIP: tmux is not installed" >&2
+    exit 77
+fi
+: "${FIGGLEBERRY_BIN:?FIGGLEBERRY_BIN must name the built figgleberry binary}"
+
+FB_DIR=$(mktemp -d "${TMPDIR:-/tmp}/figgleberry-e2e.XXXXXX")
+FB_PLAY="$FB_DIR/play"
+mkdir -p "$FB_PLAY"
+
+fb_tmux() { tmux -S "$FB_DIR/tmux.socket" "$@"; }
+
+fb_cleanup() {
+    fb_tmux kill-server 2>/dev/null || true
+    rm -rf "$FB_DIR"
+}
+trap fb_cleanup EXIT
+
+fb_fail() {
+    {
+        echo "FAIL: $*"
+        echo "--- screen ---"
+        fb_screen 2>/dev/null || echo "(no screen)"
+        echo "--------------"
+    } >&2
+    exit 1
+}
+
+fb_pass() { echo "PASS: $*"; }
+
+# The terminal type the pane announces: 256 colours where the terminfo entry exists.
+fb_terminal_type() {
+    if [ -n "${FB_TERM:-}" ]; then
+        echo "$FB_TERM"
+    elif infocmp tmux-256color >/dev/null 2>&1; then
+        echo tmux-256color
+    else
+        echo screen-256color
+    fi
+}
+
+fb_launch() {
+    local columns=$1 rows=$2 runner=$3
+    rm -f "$FB_DIR/status" "$FB_DIR/stty" "$FB_DIR/pid"
+    fb_tmux kill-server 2>/dev/null || true
+    cat >"$FB_DIR/tmux.conf" <<CONF
+set -g default-terminal "$(fb_terminal_type)"
+set -g status off
+set -g remain-on-exit on
+CONF
+    fb_tmux -f "$FB_DIR/tmux.conf" new-session -d -s game -x "$columns" -y "$rows" "bash $runner" ||
+        fb_fail "tmux could not start a session"
+}
+
+# The game runs as a child of a plain shell that records, once it has ended, its exit status and
+# the terminal modes it left behind.
+fb_start() {
+    local columns=$1 rows=$2
+    shift 2
+    local runner="$FB_DIR/run.sh"
+    {
+        printf 'cd %q\n' "$FB_PLAY"
+        printf 'sh -c '\''echo $$ > "$0"; exec "$@"'\'' %q %q' "$FB_DIR/pid" "$FIGGLEBERRY_BIN"
+        if [ $# -gt 0 ]; then printf ' %q' "$@"; fi
+        printf '\necho $? > %q.tmp; stty -a > %q; mv %q.tmp %q\nexec sleep 86400\n' \
+            "$FB_DIR/status" "$FB_DIR/stty" "$FB_DIR/status" "$FB_DIR/status"
+    } >"$runner"
+    fb_launch "$columns" "$rows" "$runner"
+}
+
+# As fb_start, under a shell with job control: Ctrl-Z stops the game and hands the terminal back
+# to the shell, which records the modes (in stty.stopped) and continues the game with fg once
+# the test calls fb_resume_job.
+fb_start_job_control() {
+    local columns=$1 rows=$2
+    shift 2
+    local runner="$FB_DIR/run.sh"
+    {
+        echo 'set -m'
+        printf 'cd %q\n' "$FB_PLAY"
+        printf 'sh -c '\''echo $$ > "$0"; exec "$@"'\'' %q %q' "$FB_DIR/pid" "$FIGGLEBERRY_BIN"
+        if [ $# -gt 0 ]; then printf ' %q' "$@"; fi
+        printf '\nstatus=$?\n'
+        printf 'while [ "$status" -eq 148 ]; do\n'
+        printf '    stty -a > %q; touch %q\n' "$FB_DIR/stty.stopped" "$FB_DIR/stopped"
+        printf '    while [ ! -e %q ]; do sleep 0.05; done; rm -f %q %q\n' "$FB_DIR/resume" "$FB_DIR/resume" \
+            "$FB_DIR/stopped"
+        printf '    fg; status=$?\n'
+        printf 'done\n'
+        printf 'echo $status > %q.tmp; stty -a > %q; mv %q.tmp %q\nexec sleep 86400\n' \
+            "$FB_DIR/status" "$FB_DIR/stty" "$FB_DIR/status" "$FB_DIR/status"
+    } >"$runner"
+    fb_launch "$columns" "$rows" "$runner"
+}
+
+fb_resume_job() { touch "$FB_DIR/resume"; }
+
+fb_wait_stopped() {
+    local seconds=${1:-10} waited=0
+    while [ ! -e "$FB_DIR/stopped" ]; do
+        sleep 0.05
+        waited=$((waited + 1))
+        if [ "$waited" -ge $((seconds * 20)) ]; then fb_fail "the game did not stop within $seconds s"; fi
+    done
+}
+
+fb_keys() { fb_tmux send-keys -t game "$@"; }
+fb_type() { fb_tmux send-keys -t game -l "$1"; }
+fb_screen() { fb_tmux capture-pane -p -N -t game; }
+fb_screen_colours() { fb_tmux capture-pane -p -e -N -t game; }
+fb_resize() { fb_tmux resize-window -t game -x "$1" -y "$2"; }
+fb_pane() { fb_tmux display-message -p -t game "$1"; }
+
+fb_on_screen() {
+    local screen
+    screen=$(fb_screen) && grep -qF -- "$1" <<<"$screen"
+}
+
+fb_wait_for() {
+    local text=$1 seconds=${2:-10} waited=0
+    until fb_on_screen "$text"; do
+        sleep 0.05
+        waited=$((waited + 1))
+        if [ "$waited" -ge $((seconds * 20)) ]; then fb_fail "\"$text\" did not appear within $seconds s"; fi
+    done
+}
+
+fb_wait_gone() {
+    local text=$1 seconds=${2:-10} waited=0
+    while fb_on_screen "$text"; do
+        sleep 0.05
+        waited=$((waited + 1))
+        if [ "$waited" -ge $((seconds * 20)) ]; then fb_fail "\"$text\" was still there after $seconds s"; fi
+    done
+}
+
+fb_pid() {
+    local waited=0
+    while [ ! -s "$FB_DIR/pid" ]; do
+        sleep 0.05
+        waited=$((waited + 1))
+        if [ "$waited" -ge 100 ]; then fb_fail "the game never started"; fi
+    done
+    cat "$FB_DIR/pid"
+}
+
+fb_signal() { kill -s "$1" "$(fb_pid)" || fb_fail "could not send $1 to the game"; }
+
+fb_running() { [ ! -e "$FB_DIR/status" ]; }
+
+fb_wait_exit() {
+    local seconds=${1:-10} waited=0
+    while fb_running; do
+        sleep 0.05
+        waited=$((waited + 1))
+        if [ "$waited" -ge $((seconds * 20)) ]; then fb_fail "the game did not end within $seconds s"; fi
+    done
+    cat "$FB_DIR/status"
+}
+
+# Ends the game from the menu with Esc; a screen shown on the way out (the credits) gets a key.
+fb_leave_with_escape() {
+    fb_keys Escape
+    local waited=0
+    while fb_running; do
+        sleep 0.05
+        waited=$((waited + 1))
+        if [ $((waited % 20)) -eq 0 ]; then fb_keys Enter; fi
+        if [ "$waited" -ge 200 ]; then fb_fail "the game did not end after Esc"; fi
+    done
+}
+
+FB_LIB=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# LENGTH characters of the screen from ROW, COLUMN (1-based), and one cell's colours and flags
+# ("fg=231 bg=34 blink"), read from the pane with its colours.
+fb_text_at() { fb_screen_colours | python3 -X utf8 "$FB_LIB/screen_cells.py" text "$1" "$2" "$3"; }
+fb_style_at() { fb_screen_colours | python3 -X utf8 "$FB_LIB/screen_cells.py" style "$1" "$2"; }
+
+# Waits until TEXT stands at ROW, COLUMN of the screen.
+fb_wait_at() {
+    local text=$1 row=$2 column=$3 seconds=${4:-10} waited=0
+    until [ "$(fb_text_at "$row" "$column" "${#text}")" = "$text" ]; do
+        sleep 0.05
+        waited=$((waited + 1))
+        if [ "$waited" -ge $((seconds * 20)) ]; then
+            fb_fail "\"$text\" did not appear at $row, $column (there: \"$(fb_text_at "$row" "$column" "${#text}")\")"
+        fi
+    done
+}
+
+fb_expect_sane() {
+    local modes
+    modes=$(cat "$FB_DIR/stty" 2>/dev/null) || fb_fail "no terminal modes were recorded"
+    grep -Eq '(^|[ ])icanon([ ]|$)' <<<"$modes" || fb_fail "line editing (icanon) is off after the game"
+    grep -Eq '(^|[ ])echo([ ]|$)' <<<"$modes" || fb_fail "echo is off after the game"
+    [ "$(fb_pane '#{cursor_flag}')" = 1 ] || fb_fail "the cursor is still hidden after the game"
+    [ "$(fb_pane '#{alternate_on}')" = 0 ] || fb_fail "the terminal is still on the alternate screen"
+}

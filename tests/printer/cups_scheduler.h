@@ -1,0 +1,58 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace figgleberry::testing {
+
+// A CUPS scheduler of the test's own: its configuration, spool, logs and socket live in a
+// temporary folder, and CUPS_SERVER points this process at its socket, so no printer of the
+// machine is seen or touched. It runs in a mount namespace of its own, where the PDF queue's
+// configuration is the test's. Needs root (the PDF backend runs only as root).
+class CupsScheduler {
+public:
+    // Why this machine cannot run one (not root, no cupsd), or empty when it can.
+    static std::string unavailableReason();
+
+    // The one scheduler of this test process, started on first use. libcups keeps the server
+    // it first talked to, so a process has one socket for its whole life.
+    static CupsScheduler& shared();
+
+    ~CupsScheduler();
+    CupsScheduler(const CupsScheduler&) = delete;
+    CupsScheduler& operator=(const CupsScheduler&) = delete;
+
+    void start();
+    void stop();
+
+    // Runs a CUPS command line (lpadmin, cupsdisable, ...) against this scheduler; fails the test on error.
+    void run(const std::string& command) const;
+
+    // Queues whose device keeps each job's bytes; `paperless` reports an empty tray and stops.
+    void addKeepingQueue(const std::string& name);
+    void addPaperlessQueue(const std::string& name);
+    // A queue of the PDF printer driver with the given page size (A4, Letter).
+    void addPdfQueue(const std::string& name, const std::string& pageSize);
+
+    // The bytes of the next job a keeping queue finished, waiting up to `patience`; empty when none came.
+    std::string nextKeptJob(std::chrono::seconds patience = std::chrono::seconds(30));
+    // The path of the next PDF that `queue` wrote, once its job has completed; empty when none came.
+    std::filesystem::path nextPdf(const std::string& queue, std::chrono::seconds patience = std::chrono::seconds(60));
+    // Waits until no job is pending or processing on `queue`.
+    bool waitUntilIdle(const std::string& queue, std::chrono::seconds patience = std::chrono::seconds(30)) const;
+
+    const std::filesystem::path& folder() const { return folder_; }
+
+private:
+    CupsScheduler();
+    void writeConfiguration() const;
+
+    std::filesystem::path folder_;
+    int pid_ = -1;
+    std::set<std::filesystem::path> seenJobs_;
+    std::set<std::filesystem::path> seenPdfs_;
+};
+
+}  // namespace figgleberry::testing

@@ -1,0 +1,150 @@
+#include "records/user_file.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "board/erasers.h"
+#include "board/frame.h"
+#include "console/device_error.h"
+#include "support/child_process.h"
+#include "support/scripted_rig.h"
+
+namespace figgleberry {
+namespace {
+
+using testing::errorNumberOf;
+using testing::ScriptedRig;
+
+void writeBytes(const std::filesystem::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string readBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(UserFileName, FirstEightLettersAsTyped) {
+    const struct {
+        const char* userName;
+        const char* fileName;
+    } cases[] = {
+        {"Jo", "Jo.DAT"},
+        {"Jenny", "Jenny.DAT"},
+        {"Jonathan", "Jonathan.DAT"},
+        {"Alexandra", "Alexandr.DAT"},
+        {"Christophe", "Christop.DAT"},
+        {"Alexandria", "Alexandr.DAT"},
+        {"Alexander", "Alexande.DAT"},
+        {"jENNY", "jENNY.DAT"},
+        {"Z", "Z.DAT"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(userFileNameFor(c.userName), c.fileName) << c.userName;
+    }
+}
+
+class UserFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rig.program.console.setWidth(40);
+        drawFrame(rig.program);
+        state.userName = "Jenny";
+    }
+    std::filesystem::path file(std::string_view name) const { return rig.folder / std::string(name); }
+    ScriptedRig rig;
+    GameState& state = rig.program.state;
+};
+
+TEST_F(UserFile, CreatingMakesAnEmptyFileAndKeepsAnExistingOne) {
+    createUserFile(rig.program);
+    EXPECT_EQ(state.userFileName, "Jenny.DAT");
+    ASSERT_TRUE(std::filesystem::exists(file("Jenny.DAT")));
+    EXPECT_EQ(std::filesystem::file_size(file("Jenny.DAT")), 0u);
+
+    writeBytes(file("Jenny.DAT"), " 9 - 4 =\r\n");
+    createUserFile(rig.program);
+    EXPECT_EQ(readBytes(file("Jenny.DAT")), " 9 - 4 =\r\n");
+    EXPECT_EQ(rig.program.files.mode(), FileMode::Closed);
+}
+
+TEST_F(UserFile, LoggedProblemsAreLinesInTheOrderMissed) {
+    createUserFile(rig.program);
+    logMissedProblem(rig.program, Operation::Addition, 7, 5);
+    EXPECT_EQ(readBytes(file("Jenny.DAT")), std::string("\x20\x37\x20\x2B\x20\x35\x20\x3D\x0D\x0A"));
+    logMissedProblem(rig.program, Operation::Division, 56, 7);
+    logMissedProblem(rig.program, Operation::Subtraction, 9, 4);
+    logMissedProblem(rig.program, Operation::Multiplication, 3, 8);
+    logMissedProblem(rig.program, Operation::Addition, 0, 9);
+    logMissedProblem(rig.program, Operation::Division, 81, 9);
+    EXPECT_EQ(readBytes(file("Jenny.DAT")), std::string("\x20\x37\x20\x2B\x20\x35\x20\x3D\x0D\x0A"
+                                                        "\x20\x35\x36\x20\x2F\x20\x37\x20\x3D\x0D\x0A") +
+                                                " 9 - 4 =\r\n 3 x 8 =\r\n 0 + 9 =\r\n 81 / 9 =\r\n");
+    EXPECT_EQ(rig.program.files.mode(), FileMode::Closed);
+}
+
+TEST_F(UserFile, ANameInAnotherCaseFindsTheSameFile) {
+    writeBytes(file("JENNY.DAT"), " 3 x 8 =\r\n");
+    createUserFile(rig.program);
+    logMissedProblem(rig.program, Operation::Addition, 7, 5);
+    EXPECT_EQ(readBytes(file("JENNY.DAT")), " 3 x 8 =\r\n 7 + 5 =\r\n");
+    EXPECT_FALSE(std::filesystem::exists(file("Jenny.DAT")));
+
+    state.userName = "jenny";
+    createUserFile(rig.program);
+    openMissedProblems(rig.program);
+    EXPECT_EQ(rig.program.files.readLine(), " 3 x 8 =");
+    EXPECT_EQ(rig.program.files.readLine(), " 7 + 5 =");
+    EXPECT_TRUE(rig.program.files.atEnd());
+    rig.program.files.close();
+
+    emptyUserFile(rig.program);
+    EXPECT_EQ(readBytes(file("JENNY.DAT")), "");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(rig.folder), std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(UserFile, EmptyYourFileSweepsThenSaysAllDoneAndLeaves0Bytes) {
+    createUserFile(rig.program);
+    logMissedProblem(rig.program, Operation::Addition, 7, 5);
+    logMissedProblem(rig.program, Operation::Division, 56, 7);
+    std::vector<std::string> notices;
+    rig.display.observe([&](const ScreenBuffer& screen, std::chrono::nanoseconds) {
+        const std::string line = glyphRow(screen, 12);
+        for (const char* notice : {"Sweep...Sweep...", "All  Done"}) {
+            if (line.find(notice) != std::string::npos && (notices.empty() || notices.back() != notice)) {
+                notices.push_back(notice);
+            }
+        }
+    });
+    // A key typed during the first notice is discarded; the second notice waits out its second.
+    rig.keys.type("x", std::chrono::milliseconds(300));
+    emptyUserFile(rig.program);
+    EXPECT_EQ((std::vector<std::string>{"Sweep...Sweep...", "All  Done"}), notices);
+    EXPECT_EQ(std::filesystem::file_size(file("Jenny.DAT")), 0u);
+    EXPECT_TRUE(rig.keys.exhausted());
+    EXPECT_TRUE(rig.program.console.pollKey().empty());
+    for (int row = 2; row <= 18; ++row) {
+        EXPECT_EQ(glyphRow(rig.screen(), row), "▓                                      ▓") << row;
+    }
+}
+
+TEST_F(UserFile, EmptyingAFileDeletedBehindTheProgramsBackIs53) {
+    createUserFile(rig.program);
+    std::filesystem::remove(file("Jenny.DAT"));
+    EXPECT_EQ(errorNumberOf([&] { emptyUserFile(rig.program); }), ErrorNumber::FileNotFound);
+}
+
+TEST_F(UserFile, OpenMissedProblemsReadsTheLinesBack) {
+    createUserFile(rig.program);
+    logMissedProblem(rig.program, Operation::Multiplication, 3, 8);
+    openMissedProblems(rig.program);
+    EXPECT_EQ(rig.program.files.mode(), FileMode::Input);
+    EXPECT_EQ(rig.program.files.readLine(), " 3 x 8 =");
+    EXPECT_EQ(errorNumberOf([&] { rig.program.files.readLine(); }), ErrorNumber::InputPastEndOfFile);
+}
+
+}  // namespace
+}  // namespace figgleberry
