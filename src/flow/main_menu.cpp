@@ -12,6 +12,7 @@
 #include "flow/leave_program.h"
 #include "quiz/operation.h"
 #include "quiz/quiz_loop.h"
+#include "records/print_menu.h"
 #include "records/user_file.h"
 
 namespace figgleberry {
@@ -44,6 +45,7 @@ void dispatch(Program& program, char letter) {
     }
     switch (std::toupper(static_cast<unsigned char>(letter))) {
         case 'E': emptyUserFile(program); break;
+        case 'P': runPrintMenu(program); break;
         case 'C': changeUser(program);
         case 'I':
             clearBoard(program);

@@ -86,12 +86,15 @@ void drawProblem(Program& program, Operation operation, ProblemSide side) {
     }
 }
 
-ShownOperands shownOperands(const GameState& state, Operation operation) {
+ShownOperands shownOperands(const GameState& state, Operation operation, ProblemSide side) {
+    const bool left = side == ProblemSide::Left;
     if (operation == Operation::Division) {
-        const DivisionFact& fact = state.divisionTable[static_cast<std::size_t>(state.divisionIndex)];
+        const std::int16_t index = left ? state.divisionIndex : state.rightDivisionIndex;
+        const DivisionFact& fact = state.divisionTable[static_cast<std::size_t>(index)];
         return {fact.dividend, fact.divisor};
     }
-    return {state.firstOperand, state.secondOperand};
+    return left ? ShownOperands{state.firstOperand, state.secondOperand}
+                : ShownOperands{state.rightFirstOperand, state.rightSecondOperand};
 }
 
 void solveProblem(GameState& state, Operation operation) {

@@ -29,13 +29,13 @@ std::int16_t drawOperand(Program& program, std::int16_t bound);
 
 // Draws one problem into the fields of `side`; it does not compute the answer.
 void drawProblem(Program& program, Operation operation, ProblemSide side);
-// The operands of the Left problem as the child sees them: for division the dividend and the
-// divisor of the fact at divisionIndex.
+// The operands of a problem as the child sees them: for division the dividend and the
+// divisor of the fact at the side's division index.
 struct ShownOperands {
     std::int16_t first;
     std::int16_t second;
 };
-ShownOperands shownOperands(const GameState& state, Operation operation);
+ShownOperands shownOperands(const GameState& state, Operation operation, ProblemSide side = ProblemSide::Left);
 
 // Sets correctAnswer from the Left problem.
 void solveProblem(GameState& state, Operation operation);

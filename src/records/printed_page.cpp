@@ -1,0 +1,51 @@
+#include "records/printed_page.h"
+
+#include "quiz/problems.h"
+
+namespace figgleberry {
+namespace {
+
+constexpr int kTitleColumn = 33;
+constexpr std::string_view kTitle = "FIGGLEBERRY v1.5";
+constexpr std::string_view kTitleRule = "----------------";
+constexpr std::string_view kMargin = "    ";
+constexpr std::string_view kReminderRule = "------------------------------------------------------------------------";
+static_assert(kTitleRule.size() == kTitle.size());
+static_assert(kReminderRule.size() == 72);
+
+}  // namespace
+
+void printBlankLine(Program& program) {
+    program.printer.printLine("     ");
+}
+
+void printTitleHeader(Program& program) {
+    PrinterChannel& printer = program.printer;
+    printBlankLine(program);
+    printBlankLine(program);
+    printer.tab(kTitleColumn);
+    printer.printLine(kTitle);
+    printer.tab(kTitleColumn);
+    printer.printLine(kTitleRule);
+    printBlankLine(program);
+}
+
+void printReminderHeader(Program& program) {
+    PrinterChannel& printer = program.printer;
+    printer.print(kMargin);
+    printer.print(kReminderText);
+    printer.printLine(program.console.dateText());
+    printer.print(kMargin);
+    printer.printLine(kReminderRule);
+}
+
+void printProblem(Program& program, Operation operation, ProblemSide side) {
+    PrinterChannel& printer = program.printer;
+    const ShownOperands operands = shownOperands(program.state, operation, side);
+    printer.printNumber(operands.first);
+    printer.print(fileGlyph(operation));
+    printer.printNumber(operands.second);
+    printer.print("=");
+}
+
+}  // namespace figgleberry
