@@ -43,10 +43,14 @@ std::string ScriptedRig::row(int row) const {
 }
 
 std::string ScriptedRig::cells(int row, int column, int length) const {
+    return cellsOf(screen(), row, column, length);
+}
+
+std::string cellsOf(const ScreenBuffer& screen, int row, int column, int length) {
     ScreenBuffer part;
     part.width = length;
     for (int offset = 0; offset < length; ++offset) {
-        part.at(1, 1 + offset) = screen().at(row, column + offset);
+        part.at(1, 1 + offset) = screen.at(row, column + offset);
     }
     return glyphRow(part, 1);
 }

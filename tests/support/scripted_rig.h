@@ -27,6 +27,9 @@ private:
     std::filesystem::path path_;
 };
 
+// `length` cells of a screen row from `column`, as UTF-8.
+std::string cellsOf(const ScreenBuffer& screen, int row, int column, int length);
+
 // A whole program on the scripted backend: keys in at virtual times, screen and files out.
 struct ScriptedRig {
     // The user files go to `folder`, or to a temporary folder of the rig's own when none is given.
