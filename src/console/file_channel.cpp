@@ -170,6 +170,13 @@ void FileChannel::findAppendPosition(std::string_view where) {
     const auto mark = std::find(tail.begin(), end, kEndOfFileMark);
     if (mark != end) {
         writePosition_ = start + (mark - tail.begin());
+        // What lies behind the mark is not text: new text shorter than it would leave some of
+        // it standing after the new last line end.
+        if (::ftruncate(descriptor_, static_cast<off_t>(writePosition_)) != 0) {
+            const int error = errno;
+            release();
+            fail(error, Refusal::File, where);
+        }
     }
 }
 

@@ -26,7 +26,7 @@ public:
 
     void openForInput(std::string_view name);
     // Creates the file empty if it is missing. Text goes after the existing text: from the first
-    // byte 26 in the last 128 bytes, or else from the physical end.
+    // byte 26 in the last 128 bytes, where the file is cut off, or else from the physical end.
     void openForAppend(std::string_view name);
     // Writes out what is buffered and waits until it is on the disk. A channel that is not open
     // is left alone. A failed close still leaves the channel closed.

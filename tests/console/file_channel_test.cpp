@@ -105,8 +105,10 @@ TEST_F(FileChannelTest, AppendingWritesAfterTheExistingText) {
         {"from the first byte 26 of the last 128", "AB\x1A\x1A\x1A"s, "AB" + line},
         {"a byte 26 more than 128 bytes from the end is text", "\x1A"s + std::string(128, 'q'),
          "\x1A"s + std::string(128, 'q') + line},
-        {"a byte 26 exactly 128 bytes from the end counts", "\x1A"s + std::string(127, 'q'),
-         line + std::string(118, 'q')},
+        {"a byte 26 exactly 128 bytes from the end counts, and what follows it goes", "\x1A"s + std::string(127, 'q'),
+         line},
+        {"all the bytes behind the first of many marks go", "\0\n\r\x02"s + std::string(11, '\x1A') + "\n\rD",
+         "\0\n\r\x02"s + line},
         {"a last line without a line end is not mended", "AB"s, "AB" + line},
     };
     for (const auto& c : cases) {

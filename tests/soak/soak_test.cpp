@@ -11,9 +11,9 @@
 #include <iostream>
 #include <map>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "flow/control_flow.h"
@@ -55,8 +55,27 @@ std::string randomKey(std::mt19937_64& random) {
     return std::string(1, static_cast<char>(1 + pick(255)));
 }
 
-// A missed problem as the user file holds it: " 7 + 5 =", " 56 / 7 =", then CR LF.
-const std::regex kMissedProblem(R"(( [0-9] [-+x] [0-9] =| [1-9][0-9]? / [1-9] =)\r\n)");
+bool isDigit(char character, char lowest = '0') {
+    return character >= lowest && character <= '9';
+}
+
+// A missed problem as the user file holds it: " 7 + 5 =", " 56 / 7 =", then CR LF. (Matched by
+// hand: GCC 12 warns falsely inside std::regex under the sanitizers.)
+bool isMissedProblem(std::string_view line) {
+    if (line.size() < 10 || line.substr(line.size() - 4) != " =\r\n" || line[0] != ' ') {
+        return false;
+    }
+    if (line.size() == 10 && isDigit(line[1]) && line[2] == ' ' && line[4] == ' ' && isDigit(line[5])) {
+        if (line[3] == '+' || line[3] == '-' || line[3] == 'x') {
+            return true;
+        }
+    }
+    // A division: a dividend of one or two digits, a divisor of 1 to 9.
+    const std::size_t sign = line.size() - 7;
+    const std::string_view dividend = line.substr(1, sign - 2);
+    return line.substr(sign - 1, 3) == " / " && isDigit(line[sign + 2], '1') && !dividend.empty() &&
+           isDigit(dividend[0], '1') && (dividend.size() == 1 || (dividend.size() == 2 && isDigit(dividend[1])));
+}
 
 std::string lowerCase(std::string text) {
     for (char& character : text) {
@@ -138,7 +157,7 @@ private:
         while (position < bytes.size()) {
             const auto end = bytes.find("\r\n", position);
             if (end == std::string::npos ||
-                !std::regex_match(bytes.substr(position, end + 2 - position), kMissedProblem)) {
+                !isMissedProblem(std::string_view(bytes).substr(position, end + 2 - position))) {
                 return name + " holds a malformed line at byte " + std::to_string(position);
             }
             position = end + 2;
