@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include "console/device_error.h"
 #include "console/number_text.h"
@@ -19,6 +21,8 @@ constexpr char kCarriageReturn = 13;
 constexpr char kLineFeed = 10;
 constexpr char kEndOfFileMark = 26;
 constexpr long long kLookBack = 128;
+constexpr auto kLockPatience = std::chrono::seconds(2);
+constexpr auto kLockRetryPause = std::chrono::milliseconds(5);
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
     const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
@@ -97,8 +101,15 @@ void FileChannel::takeDescriptor(int descriptor, std::string_view name, FileMode
 }
 
 void FileChannel::lockOrFail(int lockKind, std::string_view where) {
-    if (::flock(descriptor_, lockKind | LOCK_NB) != 0) {
+    // Another game of the same user holds the lock only while it adds a line: that is waited
+    // for. A program that keeps the file locked longer than that has really locked it.
+    const auto deadline = std::chrono::steady_clock::now() + kLockPatience;
+    while (::flock(descriptor_, lockKind | LOCK_NB) != 0) {
         const int error = errno;
+        if ((error == EWOULDBLOCK || error == EINTR) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(kLockRetryPause);
+            continue;
+        }
         release();
         fail(error, Refusal::File, where);
     }

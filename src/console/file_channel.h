@@ -16,7 +16,8 @@ enum class FileMode { Closed, Input, Append };
 // to at its end. Lines end in 13, 10; on reading, a byte 26 is the end of the file. Every failure
 // raises a DeviceError. The folder behaves as the case-blind file system the user files were
 // made for: a name finds an existing file whatever its letter case; a new file takes the name
-// as given.
+// as given. A file locked by another program is waited for a moment before it counts as locked,
+// so that two games of the same user can both add their lines.
 class FileChannel {
 public:
     explicit FileChannel(std::filesystem::path folder);

@@ -7,7 +7,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "console/device_error.h"
 #include "console/file_channel.h"
@@ -121,6 +123,22 @@ TEST_F(FileErrors, AFileLockedByAnotherProgramIs70) {
     EXPECT_EQ(channel.mode(), FileMode::Closed);
     ::close(other);
     appendLine(channel, "Jenny.DAT");
+    EXPECT_EQ(readBytes(file("Jenny.DAT")), " 7 + 5 =\r\n");
+}
+
+TEST_F(FileErrors, ALockHeldOnlyForAMomentIsWaitedFor) {
+    writeBytes(file("Jenny.DAT"), "");
+    const int other = ::open(file("Jenny.DAT").c_str(), O_RDWR);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    // Another game adding its line: it lets go a moment later.
+    std::thread otherGame([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ::close(other);
+    });
+    FileChannel channel(folder.path());
+    EXPECT_NO_THROW(appendLine(channel, "Jenny.DAT"));
+    otherGame.join();
     EXPECT_EQ(readBytes(file("Jenny.DAT")), " 7 + 5 =\r\n");
 }
 

@@ -4,10 +4,10 @@
 # file must hold exactly the missed problems, byte for byte.
 set -euo pipefail
 source "$(dirname "$0")/lib/tmux_session.sh"
+source "$(dirname "$0")/lib/quiz_screen.sh"
 
-# The 40-column screen centred in 80 columns: the game's column c is the terminal's c + 20.
-at() { fb_wait_at "$1" "$2" $(($3 + 20)) "${4:-10}"; }
-text() { fb_text_at "$1" $(($2 + 20)) "$3"; }
+at() { fb_game_at "$@"; }
+text() { fb_game_text "$@"; }
 
 expected="$FB_DIR/expected.DAT"
 : >"$expected"
@@ -15,24 +15,12 @@ expected="$FB_DIR/expected.DAT"
 # Answers the question on the screen: right, or one more than right when $2 is "wrong". A
 # letter after the answer ends the reaction's wait early; no field takes letters.
 answer() {
-    local number=$1 how=$2
-    at "$(printf ' %d ' "$number")" 23 10 20
-    at "_" 5 14
-    local equation first sign second result
-    equation=$(text 5 5 8)
-    first=$(tr -dc 0-9 <<<"${equation:0:3}")
-    sign=${equation:3:1}
-    second=$(tr -dc 0-9 <<<"${equation:4:3}")
-    case "$sign" in
-        +) result=$((first + second)) file_sign=+ ;;
-        -) result=$((first - second)) file_sign=- ;;
-        x) result=$((first * second)) file_sign=x ;;
-        ÷) result=$((first / second)) file_sign=/ ;;
-        *) fb_fail "question $number shows no equation: \"$equation\"" ;;
-    esac
+    local number=$1 how=$2 result
+    fb_read_question "$number"
+    result=$FB_RIGHT_ANSWER
     if [ "$how" = wrong ]; then
-        result=$(((result + 1) % 100))
-        printf ' %d %s %d =\r\n' "$first" "$file_sign" "$second" >>"$expected"
+        result=$(fb_wrong_answer)
+        printf '%s\r\n' "$FB_MISSED_LINE" >>"$expected"
     fi
     fb_type "$result"
     fb_keys Enter
