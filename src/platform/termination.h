@@ -3,7 +3,7 @@
 namespace figgleberry {
 
 // Thrown by a backend, from inside a wait, when the system or the user asks the program to end
-// without going through its own way out: SIGTERM, SIGHUP or SIGINT at a terminal, or the window
+// without going through its own way out: SIGTERM, SIGHUP, SIGINT or SIGQUIT at a terminal, or the window
 // closed. main catches it, lets the services close what they hold, restores the display and ends
 // the process (status 0: nothing is lost and nothing went wrong).
 struct TerminationRequested {

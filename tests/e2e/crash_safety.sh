@@ -14,7 +14,7 @@ kills=${1:-208}
 seed=${FIGGLEBERRY_CRASH_SEED:-$(date +%s)}
 
 # One session in a tmux server of its own: KILLS kills, the file checked after each. Prints
-# "kills lines" at the end, the lines counted over every check.
+# "kills lines-checked lines-at-the-end interrupted-misses-found-written".
 kill_session() {
     local kills=$1 folder=$2
     source "$here/lib/tmux_session.sh"
@@ -22,7 +22,7 @@ kill_session() {
     FB_PLAY=$folder
     local file="$FB_PLAY/Ann.DAT" expected="$FB_DIR/expected" actual="$FB_DIR/actual"
     : >"$expected"
-    local kill lines_checked=0
+    local kill lines_checked=0 written_before_kill=0
     for kill in $(seq 1 "$kills"); do
         fb_start 80 25
         fb_game_at "What is your first name?" 15 4 60
@@ -74,12 +74,13 @@ kill_session() {
         if [ -n "$pending" ] && ! cmp -s "$actual" "$expected"; then
             # The miss the kill interrupted may have been written just before it.
             printf '%s\n' "$pending" >>"$expected"
+            written_before_kill=$((written_before_kill + 1))
         fi
         cmp -s "$actual" "$expected" ||
             fb_fail "kill $kill: the user file differs: $(diff "$expected" "$actual" | head -5 | paste -sd ';')"
         lines_checked=$((lines_checked + $(wc -l <"$actual")))
     done
-    echo "$kills $lines_checked $(wc -l <"$actual")"
+    echo "$kills $lines_checked $(wc -l <"$actual") $written_before_kill"
 }
 
 # A whole quiz of 25 misses, each reaction ended at once by a key; prints the missed lines.
@@ -141,8 +142,9 @@ for session in $(seq 1 "$sessions"); do
     }
 done
 [ "$failed" = 0 ] || exit 1
-read -r total_kills total_lines final_lines < <(cat "$FB_DIR"/result* | awk '{k += $1; l += $2; f += $3} END {print k, l, f}')
-fb_pass "$total_kills kills: the user files held only whole lines and every finished miss; $total_lines lines checked, $final_lines in the files at the end"
+read -r total_kills total_lines final_lines written < <(cat "$FB_DIR"/result* |
+    awk '{k += $1; l += $2; f += $3; w += $4} END {print k, l, f, w}')
+fb_pass "$total_kills kills: the user files held only whole lines and every finished miss; $total_lines lines checked, $final_lines in the files at the end, $written interrupted misses found already written"
 
 mkdir "$FB_DIR/shared"
 bash "$0" --miss-everything "$FB_DIR/shared" a >"$FB_DIR/first" 2>"$FB_DIR/first.errors" &

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# SIGTERM, SIGHUP and SIGINT at the main menu end the game with status 0 and a sane terminal;
-# a crash signal still restores the terminal before the process dies of it.
+# SIGTERM, SIGHUP, SIGINT and SIGQUIT at the main menu end the game with status 0 and a sane
+# terminal; a crash signal still restores the terminal before the process dies of it.
 set -euo pipefail
 source "$(dirname "$0")/lib/tmux_session.sh"
 
@@ -12,7 +12,7 @@ at_menu() {
     fb_wait_at "what would you like to do?" 17 31
 }
 
-for signal in TERM HUP INT; do
+for signal in TERM HUP INT QUIT; do
     at_menu
     fb_signal "$signal"
     status=$(fb_wait_exit)
@@ -21,10 +21,12 @@ for signal in TERM HUP INT; do
     fb_pass "SIG$signal at the menu"
 done
 
-at_menu
-fb_signal SEGV
-status=$(fb_wait_exit)
-# Killed by the signal (139), or by the abort of a sanitizer that reported it first.
-[ "$status" -gt 128 ] || fb_fail "SIGSEGV ended the game with status $status"
-fb_expect_sane
-fb_pass "SIGSEGV at the menu"
+for signal in SEGV ABRT; do
+    at_menu
+    fb_signal "$signal"
+    status=$(fb_wait_exit)
+    # Killed by the signal (128 + its number), or by the abort of a sanitizer that reported it first.
+    [ "$status" -gt 128 ] || fb_fail "SIG$signal ended the game with status $status"
+    fb_expect_sane
+    fb_pass "SIG$signal at the menu"
+done

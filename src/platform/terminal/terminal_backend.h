@@ -32,7 +32,8 @@ public:
     TerminalBackend& operator=(const TerminalBackend&) = delete;
 
     void present(const ScreenBuffer& screen) override;
-    // Throws TerminationRequested when SIGTERM, SIGHUP or SIGINT arrived, or the terminal hung up.
+    // Throws TerminationRequested when SIGTERM, SIGHUP, SIGINT or SIGQUIT arrived, or the terminal
+    // hung up.
     std::optional<KeyPress> nextKey(std::optional<std::chrono::nanoseconds> timeout) override;
 
 private:

@@ -13,7 +13,7 @@
 namespace figgleberry {
 namespace {
 
-constexpr std::array kNotedSignals{SIGTERM, SIGHUP, SIGINT, SIGTSTP, SIGCONT, SIGWINCH};
+constexpr std::array kNotedSignals{SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
 constexpr std::array kCrashSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
 // What the signal handlers need. It has to be static: a handler receives nothing but the signal.
@@ -30,8 +30,10 @@ struct HandlerState {
 };
 HandlerState handlerState;
 
+// SIGQUIT (Ctrl-\) too: whoever sends it wants the game gone, and a core dump of a game is of
+// no use to anyone, while a terminal left without echo is a nuisance to everyone.
 bool isTermination(int signal) {
-    return signal == SIGTERM || signal == SIGHUP || signal == SIGINT;
+    return signal == SIGTERM || signal == SIGHUP || signal == SIGINT || signal == SIGQUIT;
 }
 
 void restoreTerminal() {

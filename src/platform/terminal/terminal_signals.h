@@ -8,7 +8,7 @@ namespace figgleberry {
 
 // The signals that concern a full-screen terminal program, made safe to act on.
 //
-// Termination (SIGTERM, SIGHUP, SIGINT), suspension (SIGTSTP), resumption (SIGCONT) and resizing
+// Termination (SIGTERM, SIGHUP, SIGINT, SIGQUIT), suspension (SIGTSTP), resumption (SIGCONT) and resizing
 // (SIGWINCH) are only noted in a pipe that the key wait polls, so the program acts on them in
 // its own time, outside the handler. A crash signal cannot wait: its handler restores the
 // terminal with async-signal-safe calls only (the saved terminal modes and a prepared escape

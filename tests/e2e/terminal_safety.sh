@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Every way out in the middle of a quiz, while a wrong answer's reaction shows and its tone
+# sounds, leaves the terminal sane: line editing and echo on, the cursor shown, the main screen
+# back. Ctrl-C and Ctrl-\ typed at the keyboard and the termination signals end the game with
+# status 0; a crash signal kills it only after the terminal is restored. A terminal closed under
+# the game ends it at once, at the menu and in a quiz, and the user file keeps its lines whole.
+# (Esc is taken through menu_session.sh and quiz_session.sh, an unhandled error's stop through
+# stop_on_error.sh, signals at the menu through termination_signals.sh.)
+set -euo pipefail
+source "$(dirname "$0")/lib/tmux_session.sh"
+source "$(dirname "$0")/lib/quiz_screen.sh"
+
+at_menu() {
+    fb_start 80 25
+    fb_game_at "What is your first name?" 15 4 30
+    fb_type "Ann"
+    fb_keys Enter
+    fb_game_at "what would you like to do?" 17 11 20
+}
+
+# A missed problem's reaction on the screen: the face, "No", the right equation, the tone.
+in_reaction() {
+    at_menu
+    fb_type "a"
+    fb_keys Enter
+    fb_game_at "(Enter a number 1 - 9)" 17 10
+    fb_type "9"
+    fb_keys Enter
+    fb_read_question 1
+    fb_type "$(fb_wrong_answer)"
+    fb_keys Enter
+    fb_game_at "No" 13 29
+}
+
+# A tmux key name, or a signal to send.
+ways_out=("key:C-c" 'key:C-\' signal:TERM signal:HUP signal:INT signal:QUIT signal:SEGV signal:ABRT)
+for way in "${ways_out[@]}"; do
+    in_reaction
+    case "$way" in
+        key:*) fb_keys "${way#key:}" ;;
+        signal:*) fb_signal "${way#signal:}" ;;
+    esac
+    status=$(fb_wait_exit 20)
+    case "$way" in
+        signal:SEGV | signal:ABRT)
+            [ "$status" -gt 128 ] || fb_fail "$way during a reaction ended the game with status $status"
+            ;;
+        *) [ "$status" = 0 ] || fb_fail "$way during a reaction ended the game with status $status" ;;
+    esac
+    fb_expect_sane
+    fb_pass "$way during a reaction: status $status, the terminal sane"
+done
+
+# The process is gone, or a zombie nobody has reaped yet.
+ended() { [ ! -e "/proc/$1" ] || [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" = Z ]; }
+
+for moment in at_menu in_reaction; do
+    "$moment"
+    pid=$(fb_pid)
+    fb_tmux kill-session -t game
+    waited=0
+    until ended "$pid"; do
+        sleep 0.05
+        waited=$((waited + 1))
+        [ "$waited" -lt 200 ] || fb_fail "the game lived on for 10 s after its terminal was closed ($moment)"
+    done
+    malformed=$(fb_malformed_lines "$FB_PLAY/Ann.DAT")
+    [ -z "$malformed" ] || fb_fail "the user file holds malformed lines after the terminal closed: $malformed"
+    fb_pass "the terminal closed under the game ($moment): it ended within $((waited * 50)) ms"
+done
