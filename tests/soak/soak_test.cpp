@@ -32,9 +32,10 @@ std::uint64_t soakSeed() {
     return std::random_device{}();
 }
 
+// test.sh asks for a million keys (more with --long); a bare ctest run takes a quicker hundred thousand.
 long soakKeys() {
     const char* keys = std::getenv("FIGGLEBERRY_SOAK_KEYS");
-    return keys != nullptr ? std::strtol(keys, nullptr, 10) : 1'000'000;
+    return keys != nullptr ? std::strtol(keys, nullptr, 10) : 100'000;
 }
 
 // Keys weighted so that the program wanders through every screen: menu letters and digits often,
