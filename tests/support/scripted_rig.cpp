@@ -8,8 +8,9 @@
 
 namespace figgleberry::testing {
 
-TemporaryFolder::TemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "figgleberry-test-XXXXXX").string();
+TemporaryFolder::TemporaryFolder(const std::filesystem::path& base) {
+    const auto parent = base.empty() ? std::filesystem::temp_directory_path() : base;
+    std::string pattern = (parent / "figgleberry-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("cannot make a temporary folder");
     }

@@ -16,7 +16,8 @@ namespace figgleberry::testing {
 // A fresh temporary folder, removed with everything in it when the test ends.
 class TemporaryFolder {
 public:
-    TemporaryFolder();
+    // In `base`, or in the system's temporary folder when none is given.
+    explicit TemporaryFolder(const std::filesystem::path& base = {});
     ~TemporaryFolder();
     TemporaryFolder(const TemporaryFolder&) = delete;
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;
