@@ -168,6 +168,11 @@ void CupsScheduler::run(const std::string& command) const {
     ASSERT_EQ(std::system(quiet.c_str()), 0) << command << ":\n" << readFile(folder_ / "log/commands");
 }
 
+void CupsScheduler::forgetDefault() {
+    run("default=$(lpstat -d 2>/dev/null | sed -n 's/^system default destination: //p'); "
+        "[ -z \"$default\" ] || lpadmin -x \"$default\"");
+}
+
 void CupsScheduler::addKeepingQueue(const std::string& name) {
     run("lpadmin -p " + name + " -v keep:" + (folder_ / "jobs").string() + " -E");
 }
