@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <regex>
+#include <string_view>
 
 #include "console/device_error.h"
 #include "platform/printer/spooler_port.h"
@@ -153,9 +153,16 @@ TEST_F(SpooledPrintouts, AWorksheetFromThePdfPrinterIsOnePageWithItsProblems) {
     const std::string text = commandOutput("pdftotext -layout '" + pdf.string() + "' -");
     EXPECT_NE(text.find("FIGGLEBERRY v1.5"), std::string::npos) << text;
     EXPECT_NE(text.find(kDate), std::string::npos) << text;
-    const std::regex problem(R"(\d+ x \d+ =)");
-    const auto found = std::distance(std::sregex_iterator(text.begin(), text.end(), problem), std::sregex_iterator());
-    EXPECT_EQ(found, 25) << text;
+    // Nothing else on the page holds a times sign or an equals sign.
+    const auto count = [&](std::string_view what) {
+        int found = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+            ++found;
+        }
+        return found;
+    };
+    EXPECT_EQ(count(" x "), 25) << text;
+    EXPECT_EQ(count(" ="), 25) << text;
     // The last problem drawn is the last one on the page.
     const GameState& state = rig.program.state;
     const std::string last = std::to_string(state.firstOperand) + " x " + std::to_string(state.secondOperand) + " =";
