@@ -29,6 +29,7 @@ run_suite() {
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS="suppressions=$figgleberry_root/tests/lsan_suppressions.txt:print_suppressions=0"
 run_suite plain
 run_suite sanitized -DFIGGLEBERRY_SANITIZE=ON -DFIGGLEBERRY_BENCHMARKS=OFF
 run_suite fuzz -DCMAKE_CXX_COMPILER=clang++ -DFIGGLEBERRY_FUZZ=ON -DFIGGLEBERRY_SANITIZE=ON \

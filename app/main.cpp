@@ -1,7 +1,10 @@
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "console/device_error.h"
@@ -15,12 +18,13 @@
 #include "platform/system/system_clock.h"
 #include "platform/terminal/terminal_backend.h"
 #include "platform/termination.h"
+#include "platform/window/desktop_window.h"
 
 namespace {
 
 using namespace figgleberry;
 
-constexpr std::string_view kUsage = "usage: figgleberry [--help | --version]\n";
+constexpr std::string_view kUsage = "usage: figgleberry [--window | --terminal | --help | --version]\n";
 
 constexpr std::string_view kHelp =
     "Figgleberry, an arithmetic drill game for young children.\n"
@@ -30,8 +34,14 @@ constexpr std::string_view kHelp =
     "key back with Backspace, confirm with Enter. Esc leaves a quiz, or the game at the menu.\n"
     "Each player's missed problems are kept in NAME.DAT in the folder the game was started from.\n"
     "\n"
-    "  --help     show this text\n"
-    "  --version  show the version\n";
+    "Started from a terminal, the game plays in that terminal. Started with no terminal, as from the\n"
+    "desktop menu, it opens a window of its own (F11 or Alt+Enter: full screen) and keeps the\n"
+    "players' files in the home folder.\n"
+    "\n"
+    "  --window    play in a window of its own, with the files in the current folder\n"
+    "  --terminal  play in this terminal\n"
+    "  --help      show this text\n"
+    "  --version   show the version\n";
 
 // The screen and keyboard the game runs on; one backend provides both.
 struct Frontend {
@@ -45,8 +55,38 @@ Frontend frontendOf(std::unique_ptr<Backend> backend) {
     return Frontend{std::move(backend), keyboard};
 }
 
-Frontend openFrontend() {
+enum class DisplayChoice { Automatic, Terminal, Window };
+
+// A game started with no terminal came from the desktop menu, whose working folder nobody chose:
+// it opens its window and keeps the players' files in the home folder.
+Frontend openFrontend(DisplayChoice choice) {
+    if (choice == DisplayChoice::Automatic) {
+        if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+            return frontendOf(std::make_unique<TerminalBackend>());
+        }
+        if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+            std::filesystem::current_path(home);
+        }
+        choice = DisplayChoice::Window;
+    }
+    if (choice == DisplayChoice::Window) {
+        return frontendOf(std::make_unique<DesktopWindow>(loadUnifont(unifontSearchPath())));
+    }
     return frontendOf(std::make_unique<TerminalBackend>());
+}
+
+std::optional<DisplayChoice> displayChoiceOf(int argc, char** argv) {
+    if (argc == 1) {
+        return DisplayChoice::Automatic;
+    }
+    const std::string_view argument = argv[1];
+    if (argc == 2 && argument == "--window") {
+        return DisplayChoice::Window;
+    }
+    if (argc == 2 && argument == "--terminal") {
+        return DisplayChoice::Terminal;
+    }
+    return std::nullopt;
 }
 
 // PRINTER naming a printer device of this machine prints to it directly; anything else is a
@@ -75,11 +115,11 @@ int answerArguments(int argc, char** argv) {
 }
 
 // Leaves only by an exception; the frontend is restored by the time main sees it.
-[[noreturn]] void play() {
+[[noreturn]] void play(DisplayChoice choice) {
     SystemClock clock;
     const std::unique_ptr<ToneOutput> tones = openToneOutput(clock);
     const std::unique_ptr<PrinterPort> printer = openPrinterPort();
-    Frontend frontend = openFrontend();
+    Frontend frontend = openFrontend(choice);
     Program program(
         Devices{*frontend.display, *frontend.keyboard, clock, std::filesystem::current_path(), *printer, *tones});
     runProgram(program);
@@ -88,11 +128,12 @@ int answerArguments(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1) {
+    const auto choice = displayChoiceOf(argc, argv);
+    if (!choice) {
         return answerArguments(argc, argv);
     }
     try {
-        play();
+        play(*choice);
     } catch (const ProgramExit& exit) {
         if (!exit.message.empty()) {
             std::cerr << exit.message << '\n';

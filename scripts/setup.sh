@@ -1,15 +1,17 @@
 # Shared set-up for play.sh and test.sh: installs missing Debian packages and builds with CMake.
 # Sourced, not run.
 
-# What building the game needs.
-BUILD_PACKAGES=(cmake g++ make pkg-config libncurses-dev libsdl2-dev libcups2-dev)
+# What building the game needs (the font too: the build draws the desktop icon with it).
+BUILD_PACKAGES=(cmake g++ make pkg-config libncurses-dev libsdl2-dev libcups2-dev unifont)
 # What playing needs beyond the build: the font of the desktop window.
 PLAY_PACKAGES=(unifont)
 # What the test suite and the benchmarks need: a terminal multiplexer to drive the real binary, a
 # print scheduler with a PDF queue and PDF tools, a virtual X display with input and screenshot
-# tools, the test and benchmark libraries, and clang's fuzzing runtime.
+# tools (and X's test extension for the window benchmark), a check of the launcher entry, the test
+# and benchmark libraries, and clang's fuzzing runtime.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev tmux cups cups-client printer-driver-cups-pdf
-               poppler-utils xvfb xdotool x11-apps clang libclang-rt-14-dev clang-format python3 procps)
+               poppler-utils xvfb xdotool x11-apps libx11-dev libxtst-dev desktop-file-utils clang
+               libclang-rt-14-dev clang-format python3 procps)
 
 figgleberry_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 

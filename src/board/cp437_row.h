@@ -16,7 +16,7 @@ struct Cp437Row {
     std::size_t length = 0;
 
     template <std::size_t N>
-    consteval Cp437Row(const char (&utf8)[N]) {
+    constexpr Cp437Row(const char (&utf8)[N]) {
         const Cp437Text<N> text(utf8);
         if (text.length > bytes.size()) {
             throw "longer than a screen row";

@@ -63,7 +63,7 @@ struct Cp437Text {
     std::array<char, N> bytes{};
     std::size_t length = 0;
 
-    consteval Cp437Text(const char (&utf8)[N]) {
+    constexpr Cp437Text(const char (&utf8)[N]) {
         const std::string_view text(utf8, N - 1);
         std::size_t index = 0;
         while (index < text.size()) {

@@ -124,7 +124,24 @@ TEST_F(FileErrors, AFileLockedByAnotherProgramIs70) {
     EXPECT_EQ(readBytes(file("Jenny.DAT")), " 7 + 5 =\r\n");
 }
 
+// The sanitizers' runtime opens descriptors of its own while it checks the error being raised.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 TEST_F(FileErrors, NoDescriptorLeftIs67) {
+    if (kSanitized) {
+        GTEST_SKIP()
+            << "under the sanitizers every descriptor in use also stops their own checks; the plain build runs this";
+    }
     writeBytes(file("Jenny.DAT"), "x\r\n");
     const int number = inChildProcess([&] {
         // The lowest free descriptor becomes the limit: every descriptor the process may have is in use.

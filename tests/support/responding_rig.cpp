@@ -31,12 +31,7 @@ std::string RespondingRig::row(int row) const {
 }
 
 std::string RespondingRig::cells(int row, int column, int length) const {
-    ScreenBuffer part;
-    part.width = length;
-    for (int offset = 0; offset < length; ++offset) {
-        part.at(1, 1 + offset) = screen().at(row, column + offset);
-    }
-    return glyphRow(part, 1);
+    return cellsOf(screen(), row, column, length);
 }
 
 }  // namespace figgleberry::testing

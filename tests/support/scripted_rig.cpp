@@ -8,8 +8,9 @@
 
 namespace figgleberry::testing {
 
-TemporaryFolder::TemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "figgleberry-test-XXXXXX").string();
+TemporaryFolder::TemporaryFolder(const std::filesystem::path& base) {
+    const auto parent = base.empty() ? std::filesystem::temp_directory_path() : base;
+    std::string pattern = (parent / "figgleberry-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("cannot make a temporary folder");
     }
@@ -43,10 +44,14 @@ std::string ScriptedRig::row(int row) const {
 }
 
 std::string ScriptedRig::cells(int row, int column, int length) const {
+    return cellsOf(screen(), row, column, length);
+}
+
+std::string cellsOf(const ScreenBuffer& screen, int row, int column, int length) {
     ScreenBuffer part;
     part.width = length;
     for (int offset = 0; offset < length; ++offset) {
-        part.at(1, 1 + offset) = screen().at(row, column + offset);
+        part.at(1, 1 + offset) = screen.at(row, column + offset);
     }
     return glyphRow(part, 1);
 }

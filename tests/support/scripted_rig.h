@@ -16,7 +16,8 @@ namespace figgleberry::testing {
 // A fresh temporary folder, removed with everything in it when the test ends.
 class TemporaryFolder {
 public:
-    TemporaryFolder();
+    // In `base`, or in the system's temporary folder when none is given.
+    explicit TemporaryFolder(const std::filesystem::path& base = {});
     ~TemporaryFolder();
     TemporaryFolder(const TemporaryFolder&) = delete;
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;
@@ -26,6 +27,9 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// `length` cells of a screen row from `column`, as UTF-8.
+std::string cellsOf(const ScreenBuffer& screen, int row, int column, int length);
 
 // A whole program on the scripted backend: keys in at virtual times, screen and files out.
 struct ScriptedRig {

@@ -76,7 +76,9 @@ struct Parsed {
     KeyPress key;
 };
 
-constexpr Parsed kIncomplete{};
+Parsed incomplete() {
+    return Parsed{};
+}
 Parsed complete(std::size_t length, KeyPress key) {
     return Parsed{true, length, std::move(key)};
 }
@@ -186,11 +188,14 @@ bool isIntermediate(char c) {
 }
 
 // ESC [ or ESC O followed by parameters, intermediates and a final byte, from `start`.
-Parsed parseSequence(std::string_view bytes, std::size_t start, bool csi) {
+Parsed parseSequence(std::string_view received, std::size_t start, bool csi) {
+    // Only the first kLongestSequence bytes may belong to the sequence, however they were split
+    // into reads: the same bytes decode the same way whenever they arrive.
+    const std::string_view bytes = received.substr(0, kLongestSequence);
     std::size_t index = start;
     if (csi && index < bytes.size() && bytes[index] == '[') {
         // The Linux console's F1 to F5: ESC [ [ A to ESC [ [ E.
-        if (index + 1 == bytes.size()) return kIncomplete;
+        if (index + 1 == bytes.size()) return incomplete();
         const char final = bytes[index + 1];
         const bool known = final >= 'A' && final <= 'E';
         return complete(index + 2, known ? extended(kFunctionKeys[final - 'A'], 0) : unmapped());
@@ -203,7 +208,7 @@ Parsed parseSequence(std::string_view bytes, std::size_t start, bool csi) {
     }
     while (index < bytes.size() && isIntermediate(bytes[index])) ++index;
     if (index == bytes.size()) {
-        return index >= kLongestSequence ? complete(index, unmapped()) : kIncomplete;
+        return index == kLongestSequence ? complete(index, unmapped()) : incomplete();
     }
     const char final = bytes[index];
     if (!isFinal(final)) {
@@ -214,7 +219,7 @@ Parsed parseSequence(std::string_view bytes, std::size_t start, bool csi) {
 }
 
 Parsed parseEscape(std::string_view bytes) {
-    if (bytes.size() == 1) return kIncomplete;
+    if (bytes.size() == 1) return incomplete();
     const char next = bytes[1];
     if (next == '[') return parseSequence(bytes, 2, true);
     if (next == 'O') return parseSequence(bytes, 2, false);
@@ -230,7 +235,7 @@ Parsed parseUtf8(std::string_view bytes) {
     const std::size_t length = lead >= 0xF0 && lead < 0xF8 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
     if (length == 0 || lead >= 0xF8) return complete(1, unmapped());
     for (std::size_t index = 1; index < length; ++index) {
-        if (index == bytes.size()) return kIncomplete;
+        if (index == bytes.size()) return incomplete();
         if ((static_cast<unsigned char>(bytes[index]) & 0xC0) != 0x80) return complete(index, unmapped());
     }
     std::size_t position = 0;

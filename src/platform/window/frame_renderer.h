@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/screen_buffer.h"
+#include "platform/window/cp437_font.h"
+
+namespace figgleberry {
+
+// The frame is the picture of the whole text screen, one pixel per font pixel. Both modes give
+// the same 640x400: 80 columns of 8-pixel glyphs, or 40 columns of glyphs drawn twice as wide,
+// as the 40-column text mode showed them.
+constexpr int kFrameWidth = kMaxColumns * kGlyphWidth;
+constexpr int kFrameHeight = kScreenRows * kGlyphHeight;
+
+// The 16 colours of the VGA text mode as ARGB (opaque); brown (6) is the one with the halved green.
+inline constexpr std::array<std::uint32_t, 16> kVgaTextPalette{
+    0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA, 0xFFAA5500, 0xFFAAAAAA,
+    0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF, 0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF,
+};
+
+// Blinking foregrounds are drawn in the Shown phase and take their background's colour in the Hidden one.
+enum class BlinkPhase { Shown, Hidden };
+
+struct Frame {
+    std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(kFrameWidth * kFrameHeight);
+
+    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * kFrameWidth + x]; }
+};
+
+// Draws every cell of the screen into `frame`: a pure function of its arguments, so that the
+// picture can be checked without a display.
+void renderScreen(const ScreenBuffer& screen, const Cp437Font& font, BlinkPhase phase, Frame& frame);
+
+// Redraws only the cells whose foreground blinks, for a blink phase turn of a frame that already
+// shows `screen`.
+void renderBlinkingCells(const ScreenBuffer& screen, const Cp437Font& font, BlinkPhase phase, Frame& frame);
+
+// Whether a blink phase turn changes the picture at all.
+bool anyCellBlinks(const ScreenBuffer& screen);
+
+}  // namespace figgleberry

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <atomic>
+#include <csignal>
+#include <thread>
+
+namespace figgleberry {
+
+// SIGTERM, SIGHUP and SIGINT, while the window is open, become SDL's quit event, so that the
+// keyboard wait ends the program through TerminationRequested as closing the window does. SDL
+// could do this itself, but the speaker turns SDL's handlers off for the terminal's sake. The
+// handler only writes to a pipe; a thread turns that into the event, which wakes the wait.
+class QuitSignals {
+public:
+    QuitSignals();
+    ~QuitSignals();
+    QuitSignals(const QuitSignals&) = delete;
+    QuitSignals& operator=(const QuitSignals&) = delete;
+
+    // The signal that asked the program to end, or 0.
+    int received() const { return received_.load(); }
+
+private:
+    void forward();
+
+    struct sigaction previous_[3]{};
+    std::atomic<int> received_{0};
+    std::thread forwarder_;
+};
+
+}  // namespace figgleberry

@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# The game in its own window on a private virtual X display. Screenshots are read cell by cell
+# against the font's glyphs and the VGA palette: the frame, the greeting, the typed name and the
+# main menu at their places, at the default zoom and again after the window was resized. Esc at the
+# menu ends the game with status 0; so do closing the window and SIGTERM.
+# Started with no terminal and no choice, the game opens the window and works in the home folder;
+# without its font it says what to install.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+: "${FIGGLEBERRY_BIN:?FIGGLEBERRY_BIN names the game binary}"
+for tool in Xvfb xdotool xwd python3; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
+done
+
+# Under the sanitizers, leaks are still checked, except those of the libraries SDL's video driver loads.
+export LSAN_OPTIONS="suppressions=$here/system_leaks.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
+
+work=$(mktemp -d)
+xvfb=
+game=
+cleanup() {
+    [ -n "$game" ] && kill "$game" 2>/dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -s "$work/shot.xwd" ]; then
+        local picture="${TMPDIR:-/tmp}/figgleberry-window-failure.png"
+        python3 "$here/window_screen.py" png "$work/shot.xwd" "$picture" && echo "last screenshot: $picture" >&2
+    fi
+    [ -s "$work/stderr" ] && sed 's/^/game: /' "$work/stderr" >&2
+    exit 1
+}
+
+# Xvfb picks a free display number and writes it to file descriptor 3.
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(tr -d '\n' <"$work/display")"
+
+window=
+start_game() {
+    local folder=$1
+    shift
+    mkdir -p "$folder"
+    (cd "$folder" && exec env SDL_AUDIODRIVER=dummy "$@" </dev/null >"$work/stdout" 2>"$work/stderr") &
+    game=$!
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Figgleberry$' | head -n 1) ||
+        fail "the window did not appear"
+    xdotool windowfocus "$window"
+}
+
+# shows ROW COLUMN FOREGROUND BACKGROUND TEXT: the window shows TEXT there, within 20 seconds.
+shows() {
+    local attempt
+    for attempt in $(seq 100); do
+        xwd -id "$window" -silent >"$work/shot.xwd" 2>/dev/null &&
+            python3 "$here/window_screen.py" find "$work/shot.xwd" "$@" 2>"$work/mismatch" && return 0
+        sleep 0.2
+    done
+    fail "not on screen: $* ($(cat "$work/mismatch"))"
+}
+
+# Sets `status` to the game's exit status once it has ended.
+wait_exit() {
+    timeout 20 tail --pid="$game" -f /dev/null || fail "the game did not end"
+    status=0
+    wait "$game" || status=$?
+    game=
+}
+
+# A session: the greeting, a name, the menu, Esc.
+start_game "$work/session" "$FIGGLEBERRY_BIN" --window
+shows 1 1 6 0 '▓▓▓▓'
+shows 21 37 6 0 '▓▓▓▓'
+shows 2 2 2 0 '█'
+shows 19 3 8 2 '<Esc> to Exit'
+shows 4 4 10 2 'HI!'
+shows 15 4 15 2 'What is your first name?'
+xdotool type --delay 40 'Jo'
+shows 15 29 15 2 'Jo'
+# The screen is 1600x1000: the window opened at twice the frame's size, the largest that fits.
+[ "$(python3 "$here/window_screen.py" placement "$work/shot.xwd")" = "2 0 0" ] || fail "not opened at zoom 2"
+# Made a little larger than the frame, it shows the frame at zoom 1 between black bars.
+xdotool windowsize "$window" 700 450
+sleep 0.5
+xdotool key Return
+shows 17 4 10 2 'Jo,'
+shows 17 11 15 2 'what would you like to do?'
+shows 4 4 14 2 'A'
+shows 4 5 15 2 'ddition'
+shows 7 4 14 2 'D'
+shows 7 5 15 2 'ivision'
+shows 12 4 11 2 'E'
+shows 12 5 15 2 'mpty Your File'
+[ "$(python3 "$here/window_screen.py" placement "$work/shot.xwd")" = "1 30 25" ] ||
+    fail "the resized window does not centre the frame at zoom 1"
+# Shift alone is a key press that types nothing: the menu field stays empty.
+xdotool key shift
+xdotool key Escape
+for _ in $(seq 40); do
+    kill -0 "$game" 2>/dev/null || break
+    sleep 0.25
+    xdotool key space 2>/dev/null || true  # the credits wait for a key
+done
+wait_exit
+[ "$status" = 0 ] || fail "Esc ended the game with status $status"
+echo "ok: greeting, name and menu in the window; Esc ends with status 0"
+
+# Closing the window, as a desktop's close button asks, at the greeting.
+start_game "$work/close" "$FIGGLEBERRY_BIN" --window
+shows 15 4 15 2 'What is your first name?'
+python3 "$here/window_screen.py" close "$window"
+wait_exit
+[ "$status" = 0 ] || fail "closing the window ended the game with status $status"
+[ -s "$work/stderr" ] && fail "closing the window left a message"
+echo "ok: closing the window ends with status 0"
+
+# The desktop launcher's way: no terminal, no choice, the home folder for the user files.
+mkdir -p "$work/home"
+HOME="$work/home" start_game "$work/launcher" "$FIGGLEBERRY_BIN"
+shows 15 4 15 2 'What is your first name?'
+[ "$(readlink "/proc/$game/cwd")" = "$work/home" ] || fail "the game does not work in the home folder"
+kill -TERM "$game"
+wait_exit
+[ "$status" = 0 ] || fail "SIGTERM ended the windowed game with status $status"
+echo "ok: started with no terminal, the game opens its window in the home folder; SIGTERM ends it with 0"
+
+# No font: a clear message, no crash.
+status=0
+(cd "$work" && XDG_DATA_DIRS=/nonexistent "$FIGGLEBERRY_BIN" --window </dev/null >/dev/null 2>"$work/stderr") ||
+    status=$?
+[ "$status" = 1 ] || fail "without its font the game ended with status $status"
+grep -q 'apt-get install unifont' "$work/stderr" || fail "without its font the game does not say what to install"
+echo "ok: without the font the game names the package"
