@@ -11,7 +11,6 @@
 #include <iostream>
 #include <map>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,9 +32,10 @@ std::uint64_t soakSeed() {
     return std::random_device{}();
 }
 
+// test.sh asks for a million keys (more with --long); a bare ctest run takes a quicker hundred thousand.
 long soakKeys() {
     const char* keys = std::getenv("FIGGLEBERRY_SOAK_KEYS");
-    return keys != nullptr ? std::strtol(keys, nullptr, 10) : 1'000'000;
+    return keys != nullptr ? std::strtol(keys, nullptr, 10) : 100'000;
 }
 
 // Keys weighted so that the program wanders through every screen: menu letters and digits often,
@@ -55,8 +55,31 @@ std::string randomKey(std::mt19937_64& random) {
     return std::string(1, static_cast<char>(1 + pick(255)));
 }
 
-// A missed problem as the user file holds it: " 7 + 5 =", " 56 / 7 =", then CR LF.
-const std::regex kMissedProblem(R"(( [0-9] [-+x] [0-9] =| [1-9][0-9]? / [1-9] =)\r\n)");
+// A missed problem as the user file holds it, without its CR LF: " 7 + 5 =", " 56 / 7 =". The
+// numbers must make a problem the game can ask: no negative difference, only whole quotients 1 to 9.
+bool isMissedProblem(std::string_view line) {
+    const auto digits = line.find_first_not_of("0123456789", 1);
+    if (line.size() < 8 || line[0] != ' ' || digits == 1 || digits > 3 || line.substr(digits).size() != 6) {
+        return false;
+    }
+    const std::string_view tail = line.substr(digits);
+    const char operation = tail[1];
+    if (tail[0] != ' ' || tail[2] != ' ' || tail[3] < '0' || tail[3] > '9' || tail.substr(4) != " =") {
+        return false;
+    }
+    const int first = std::stoi(std::string(line.substr(1, digits - 1)));
+    const int second = tail[3] - '0';
+    if (line[1] == '0' && digits == 3) {
+        return false;  // a leading zero
+    }
+    switch (operation) {
+        case '+':
+        case 'x': return first <= 9;
+        case '-': return first <= 9 && second <= first;
+        case '/': return second >= 1 && first % second == 0 && first / second >= 1 && first / second <= 9;
+        default: return false;
+    }
+}
 
 std::string lowerCase(std::string text) {
     for (char& character : text) {
@@ -138,7 +161,7 @@ private:
         while (position < bytes.size()) {
             const auto end = bytes.find("\r\n", position);
             if (end == std::string::npos ||
-                !std::regex_match(bytes.substr(position, end + 2 - position), kMissedProblem)) {
+                !isMissedProblem(std::string_view(bytes).substr(position, end - position))) {
                 return name + " holds a malformed line at byte " + std::to_string(position);
             }
             position = end + 2;
