@@ -185,7 +185,11 @@ int main(int argc, char** argv) {
 
     std::string displayName;
     const pid_t xvfb = startXvfb(displayName);
-    Display* display = XOpenDisplay(displayName.c_str());
+    Display* display = nullptr;
+    for (int attempt = 0; attempt < 100 && display == nullptr; ++attempt) {
+        display = XOpenDisplay(displayName.c_str());
+        if (display == nullptr) std::this_thread::sleep_for(50ms);
+    }
     if (display == nullptr) die("cannot open " + displayName);
     const pid_t game = startGame(displayName, folder);
     const Window window = findWindow(display, "Figgleberry");
