@@ -77,7 +77,13 @@ pid_t startGame(const std::string& displayName, const std::filesystem::path& fol
     return pid;
 }
 
+// A window listed by XQueryTree may be gone by the time it is asked for its name.
+int ignoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
 Window findWindow(Display* display, const char* title) {
+    XSetErrorHandler(ignoreXError);
     const auto giveUp = Clock::now() + 15s;
     while (Clock::now() < giveUp) {
         Window root = 0;
