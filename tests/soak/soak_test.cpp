@@ -278,11 +278,15 @@ private:
     std::uintptr_t printMenuDepth_ = 0;
 };
 
-// Random keys after random pauses, until the budget is spent.
+// Random keys after random pauses, until the budget is spent. At the name question the letters
+// come from a few, in both cases, so that a few dozen children share the folder and meet their
+// own files again under other spellings (Jo, JO, jO), as a class would.
 class RandomKeyboard : public Keyboard {
 public:
     RandomKeyboard(VirtualClock& clock, std::mt19937_64& random, long& keysLeft)
         : clock_(clock), random_(random), keysLeft_(keysLeft) {}
+
+    void watch(const Program& program) { program_ = &program; }
 
     std::optional<KeyPress> nextKey(std::optional<std::chrono::nanoseconds> timeout) override {
         if (keysLeft_ <= 0) {
@@ -295,13 +299,22 @@ public:
         }
         clock_.sleepFor(delay);
         --keysLeft_;
-        return KeyPress{randomKey(random_)};
+        std::string key = randomKey(random_);
+        if (key.size() == 1 && std::isalpha(static_cast<unsigned char>(key[0])) && askingForName()) {
+            key = std::string(1, "JjOo"[random_() % 4]);
+        }
+        return KeyPress{key};
     }
 
 private:
+    bool askingForName() const {
+        return program_ != nullptr && showsText(program_->console.screen(), 15, 4, "What is your first name?");
+    }
+
     VirtualClock& clock_;
     std::mt19937_64& random_;
     long& keysLeft_;
+    const Program* program_ = nullptr;
 };
 
 struct PrinterFailure {
@@ -326,6 +339,7 @@ SessionResult runSession(const std::filesystem::path& folder, RecordWatch& recor
     InspectingKeyboard keyboard(replay.empty() ? static_cast<Keyboard&>(randomKeys) : rig.keys, rig.clock, records);
     Program program(Devices{rig.display, keyboard, rig.clock, folder, rig.printer, rig.tones});
     keyboard.watch(program);
+    randomKeys.watch(program);
     if (printer) {
         rig.printer.failAtByte(printer->atByte, printer->status);
     }
