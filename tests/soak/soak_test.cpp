@@ -17,10 +17,13 @@
 
 #include "flow/control_flow.h"
 #include "flow/start_up.h"
+#include "support/file_bytes.h"
 #include "support/scripted_rig.h"
 
 namespace figgleberry {
 namespace {
+
+using testing::readBytes;
 
 using testing::ScriptedRig;
 using testing::TemporaryFolder;
@@ -86,11 +89,6 @@ std::string lowerCase(std::string text) {
         character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
     }
     return text;
-}
-
-std::string readBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 // Watches the user files: every line a well-formed missed problem, lines only ever appended, a
