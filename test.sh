@@ -6,6 +6,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/setup.sh"
 
+# The soak plays a million keys in the plain build, and a fifth of that under the slower sanitizers.
 fuzz_seconds=20
 soak_keys=1000000
 case "${1:-}" in
@@ -13,7 +14,6 @@ case "${1:-}" in
     "") ;;
     *) say "usage: ./test.sh [--long]"; exit 2 ;;
 esac
-export FIGGLEBERRY_SOAK_KEYS=$soak_keys
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
@@ -30,8 +30,8 @@ run_suite() {
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$figgleberry_root/tests/lsan_suppressions.txt:print_suppressions=0"
-run_suite plain
-run_suite sanitized -DFIGGLEBERRY_SANITIZE=ON -DFIGGLEBERRY_BENCHMARKS=OFF
+FIGGLEBERRY_SOAK_KEYS=$soak_keys run_suite plain
+FIGGLEBERRY_SOAK_KEYS=$((soak_keys / 5)) run_suite sanitized -DFIGGLEBERRY_SANITIZE=ON -DFIGGLEBERRY_BENCHMARKS=OFF
 run_suite fuzz -DCMAKE_CXX_COMPILER=clang++ -DFIGGLEBERRY_FUZZ=ON -DFIGGLEBERRY_SANITIZE=ON \
     -DFIGGLEBERRY_BENCHMARKS=OFF -DFIGGLEBERRY_FUZZ_SECONDS="$fuzz_seconds"
 say "all tests passed"

@@ -3,8 +3,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
+#include "console/tune_reader.h"
 #include "recording_session.h"
 #include "support/sound_recording.h"
 
@@ -47,6 +49,43 @@ const std::vector<Pair> kPairs{
       {1976, 109.375, 140.625},
       {2093, 218.75, 31.25}}},
 };
+
+// The simplest alternative to taking entries sample by sample: a thread that sleeps for each
+// entry's duration in turn. Returns the worst and mean distance of each entry's start from its
+// place in the tune, while the program draws and polls beside it.
+void measureSleepingPlayer(RecordingSession& session, int rounds) {
+    using Clock = std::chrono::steady_clock;
+    double worst = 0.0, sum = 0.0;
+    int entries = 0;
+    for (int round = 0; round < rounds; ++round) {
+        for (const Pair& pair : kPairs) {
+            TuneSettings settings;
+            std::vector<ToneEntry> tune = readTune(pair.first, settings);
+            const std::vector<ToneEntry> second = readTune(pair.second, settings);
+            tune.insert(tune.end(), second.begin(), second.end());
+            std::vector<Clock::time_point> starts;
+            std::thread player([&tune, &starts] {
+                for (const ToneEntry& entry : tune) {
+                    starts.push_back(Clock::now());
+                    std::this_thread::sleep_for(entry.duration);
+                }
+            });
+            session.drawAndPoll(std::chrono::milliseconds{1000});
+            player.join();
+            std::chrono::nanoseconds ideal{0};
+            for (std::size_t index = 0; index < tune.size(); ++index) {
+                const double error =
+                    std::abs(std::chrono::duration<double, std::milli>(starts[index] - starts[0] - ideal).count());
+                worst = std::max(worst, error);
+                sum += error;
+                ++entries;
+                ideal += tune[index].duration;
+            }
+        }
+    }
+    std::printf("  for comparison, a player sleeping for each entry in turn: worst %.4f ms, mean %.4f ms late\n", worst,
+                sum / entries);
+}
 
 }  // namespace
 }  // namespace figgleberry::bench
@@ -117,5 +156,8 @@ int main() {
     std::printf("  note length: worst error %.4f ms\n", worstLength);
     std::printf("  silence between notes (gaps, pauses, the join of a pair): worst error %.4f ms\n", worstSilence);
     std::printf("  frequency: worst error %.3f Hz\n", worstHertz);
+    RecordingSession comparison;
+    measureSleepingPlayer(comparison, kRounds);
+    comparison.finish();
     return 0;
 }

@@ -1,5 +1,6 @@
 // Bytes the game sends to the terminal for one letter typed into the name field: the letter
-// itself and the field's cursor moving on, nothing else.
+// itself and the field's cursor moving on, nothing else. Beside it, what redrawing the whole screen
+// would cost instead, as a resize makes the game do.
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -26,5 +27,7 @@ int main(int argc, char** argv) {
         "bytes sent for one typed letter in the name field: median %zu, fewest %zu, most %zu over %zu letters "
         "(target < 64)\n",
         sorted[sorted.size() / 2], *fewest, *most, counts.size());
+    game.resize(82, 25);
+    std::printf("bytes for the whole screen drawn again (after a resize): %zu\n", game.readUntilQuiet(300ms));
     game.leave();
 }

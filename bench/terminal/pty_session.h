@@ -21,6 +21,8 @@ public:
     PtySession& operator=(const PtySession&) = delete;
 
     void type(std::string_view bytes);
+    // Gives the terminal a new size, as a terminal window being resized does.
+    void resize(int columns, int rows);
     // Reads until `text` has appeared in the output since the call began (or `timeout` passes).
     // Returns when it was read, or nothing on a timeout.
     std::optional<std::chrono::steady_clock::time_point> readUntil(std::string_view text,

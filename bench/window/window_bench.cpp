@@ -77,7 +77,13 @@ pid_t startGame(const std::string& displayName, const std::filesystem::path& fol
     return pid;
 }
 
+// A window listed by XQueryTree may be gone by the time it is asked for its name.
+int ignoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
 Window findWindow(Display* display, const char* title) {
+    XSetErrorHandler(ignoreXError);
     const auto giveUp = Clock::now() + 15s;
     while (Clock::now() < giveUp) {
         Window root = 0;
@@ -185,7 +191,11 @@ int main(int argc, char** argv) {
 
     std::string displayName;
     const pid_t xvfb = startXvfb(displayName);
-    Display* display = XOpenDisplay(displayName.c_str());
+    Display* display = nullptr;
+    for (int attempt = 0; attempt < 100 && display == nullptr; ++attempt) {
+        display = XOpenDisplay(displayName.c_str());
+        if (display == nullptr) std::this_thread::sleep_for(50ms);
+    }
     if (display == nullptr) die("cannot open " + displayName);
     const pid_t game = startGame(displayName, folder);
     const Window window = findWindow(display, "Figgleberry");

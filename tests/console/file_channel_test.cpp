@@ -11,23 +11,17 @@
 
 #include "console/device_error.h"
 #include "support/child_process.h"
+#include "support/file_bytes.h"
 #include "support/scripted_rig.h"
 
 namespace figgleberry {
 namespace {
 
+using testing::readBytes;
+using testing::writeBytes;
+
 using testing::errorNumberOf;
 using testing::TemporaryFolder;
-
-void writeBytes(const std::filesystem::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string readBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class FileChannelTest : public ::testing::Test {
 protected:

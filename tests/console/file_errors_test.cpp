@@ -14,10 +14,14 @@
 #include "console/device_error.h"
 #include "console/file_channel.h"
 #include "support/child_process.h"
+#include "support/file_bytes.h"
 #include "support/scripted_rig.h"
 
 namespace figgleberry {
 namespace {
+
+using testing::readBytes;
+using testing::writeBytes;
 
 using testing::dropToUnprivilegedUser;
 using testing::errorNumberOf;
@@ -26,16 +30,6 @@ using testing::inChildProcess;
 using testing::TemporaryFolder;
 
 constexpr int kCannotSetUp = 254;
-
-void writeBytes(const std::filesystem::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string readBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void appendLine(FileChannel& channel, std::string_view name) {
     channel.openForAppend(name);

@@ -12,8 +12,10 @@ for tool in Xvfb xdotool xwd python3; do
     command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
 done
 
-# Under the sanitizers, leaks are still checked, except those of the libraries SDL's video driver loads.
-export LSAN_OPTIONS="suppressions=$here/system_leaks.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# Under the sanitizers, leaks are still checked, except what SDL keeps for the process's life. The
+# libraries under SDL's video driver (D-Bus, Mesa) have no frame pointers: only full stacks show
+# that their allocations came through SDL.
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$here/../lsan_suppressions.txt:print_suppressions=0}"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
 
 work=$(mktemp -d)

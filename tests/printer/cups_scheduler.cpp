@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -142,6 +143,8 @@ void CupsScheduler::start() {
     const std::string log = f + "/log/scheduler_output";
     pid_ = fork();
     if (pid_ == 0) {
+        // A test that dies takes its scheduler with it.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         freopen(log.c_str(), "a", stdout);
         freopen(log.c_str(), "a", stderr);
         execl("/usr/bin/unshare", "unshare", "--mount", "/bin/sh", "-c", script.c_str(), static_cast<char*>(nullptr));
@@ -166,6 +169,11 @@ void CupsScheduler::stop() {
 void CupsScheduler::run(const std::string& command) const {
     const std::string quiet = command + " >>" + (folder_ / "log/commands").string() + " 2>&1";
     ASSERT_EQ(std::system(quiet.c_str()), 0) << command << ":\n" << readFile(folder_ / "log/commands");
+}
+
+void CupsScheduler::forgetDefault() {
+    run("default=$(lpstat -d 2>/dev/null | sed -n 's/^system default destination: //p'); "
+        "[ -z \"$default\" ] || lpadmin -x \"$default\"");
 }
 
 void CupsScheduler::addKeepingQueue(const std::string& name) {

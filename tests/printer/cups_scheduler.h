@@ -30,6 +30,9 @@ public:
     // Runs a CUPS command line (lpadmin, cupsdisable, ...) against this scheduler; fails the test on error.
     void run(const std::string& command) const;
 
+    // Deletes the default destination, if there is one, so that nothing names a queue.
+    void forgetDefault();
+
     // Queues whose device keeps each job's bytes; `paperless` reports an empty tray and stops.
     void addKeepingQueue(const std::string& name);
     void addPaperlessQueue(const std::string& name);

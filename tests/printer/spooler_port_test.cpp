@@ -88,7 +88,7 @@ TEST_F(SpoolerPortTest, TheDestinationIsChosenAsLpChoosesIt) {
 
 TEST_F(SpoolerPortTest, NoDestinationIsDeviceUnavailable) {
     scheduler->addKeepingQueue("somewhere");
-    scheduler->run("lpadmin -x fallback 2>/dev/null || true");
+    scheduler->forgetDefault();
     for (const char* lpdest : {"nowhere", static_cast<const char*>(nullptr)}) {
         SCOPED_TRACE(lpdest ? lpdest : "no LPDEST and no default");
         lpdest ? setenv("LPDEST", lpdest, 1) : unsetenv("LPDEST");
@@ -130,7 +130,7 @@ TEST_F(SpoolerPortTest, AnEmptyTrayIsOutOfPaperForTheNextPrintout) {
     EXPECT_EQ(errorOfPrintout(printer, "second"), ErrorNumber::OutOfPaper);
 }
 
-TEST_F(SpoolerPortTest, AScheduleThatStopsAnsweringIsNotRespondingAndNoneAtAllIsUnavailable) {
+TEST_F(SpoolerPortTest, ASchedulerThatStopsAnsweringIsNotRespondingAndNoneAtAllIsUnavailable) {
     scheduler->addKeepingQueue("flaky");
     setenv("LPDEST", "flaky", 1);
     SpoolerPort port;

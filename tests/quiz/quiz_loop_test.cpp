@@ -7,9 +7,12 @@
 
 #include "console/number_text.h"
 #include "quiz_child.h"
+#include "support/file_bytes.h"
 
 namespace figgleberry {
 namespace {
+
+using testing::readBytes;
 
 using testing::QuizChild;
 using testing::rawCells;
@@ -17,11 +20,6 @@ using testing::RespondingRig;
 
 const std::string kTitleRow = "           FIGGLEBERRY v1.5           ";
 const std::string kScoreHeader = "QUESTION      CORRECT     INCORRECT";
-
-std::string readBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A count as it stands on the score line: the number text, then the blank behind it.
 std::string scoreCells(int count) {

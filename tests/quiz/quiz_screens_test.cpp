@@ -13,11 +13,14 @@
 #include "quiz/problems.h"
 #include "quiz/quiz_loop.h"
 #include "quiz_child.h"
+#include "support/file_bytes.h"
 #include "support/screen_check.h"
 #include "support/scripted_rig.h"
 
 namespace figgleberry {
 namespace {
+
+using testing::readBytes;
 
 using testing::boardLegend;
 using testing::expectRows;
@@ -33,11 +36,6 @@ std::vector<ColourKey> scoreLegend() {
     legend.push_back({'G', 10, 0});
     legend.push_back({'R', 12, 0});
     return legend;
-}
-
-std::string readBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 class QuizScreen : public ::testing::Test {

@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "print_session.h"
+#include "support/print_session.h"
 
 namespace figgleberry {
 namespace {

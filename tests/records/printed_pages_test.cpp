@@ -3,8 +3,8 @@
 
 #include <fstream>
 
-#include "print_session.h"
 #include "records/printed_page.h"
+#include "support/print_session.h"
 #include "support/printed_page.h"
 
 namespace figgleberry {
@@ -39,15 +39,8 @@ std::vector<std::string> printWorksheet(RespondingRig& rig, const std::string& l
     return rig.printer.printouts();
 }
 
-// The worksheet page of the page table, with `problem` in every problem's place.
 std::vector<std::string> expectedWorksheet(const std::string& problem) {
-    std::vector<std::string> page = expectedPageHead(kReminderText, kDate);
-    for (int row = 1; row <= 12; ++row) {
-        page.push_back(problem + blanks(33) + problem);
-        page.insert(page.end(), 3, blanks(5));
-    }
-    page.push_back(problem);
-    return page;
+    return testing::expectedWorksheet(kReminderText, kDate, problem);
 }
 
 struct WorksheetCase {

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "console/device_error.h"
-#include "print_session.h"
+#include "support/print_session.h"
 
 namespace figgleberry {
 namespace {

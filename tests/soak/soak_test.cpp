@@ -13,15 +13,17 @@
 #include <random>
 #include <sstream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "flow/control_flow.h"
 #include "flow/start_up.h"
+#include "support/file_bytes.h"
 #include "support/scripted_rig.h"
 
 namespace figgleberry {
 namespace {
+
+using testing::readBytes;
 
 using testing::ScriptedRig;
 using testing::TemporaryFolder;
@@ -33,9 +35,10 @@ std::uint64_t soakSeed() {
     return std::random_device{}();
 }
 
+// test.sh asks for a million keys (more with --long); a bare ctest run takes a quicker hundred thousand.
 long soakKeys() {
     const char* keys = std::getenv("FIGGLEBERRY_SOAK_KEYS");
-    return keys != nullptr ? std::strtol(keys, nullptr, 10) : 1'000'000;
+    return keys != nullptr ? std::strtol(keys, nullptr, 10) : 100'000;
 }
 
 // Keys weighted so that the program wanders through every screen: menu letters and digits often,
@@ -55,26 +58,30 @@ std::string randomKey(std::mt19937_64& random) {
     return std::string(1, static_cast<char>(1 + pick(255)));
 }
 
-bool isDigit(char character, char lowest = '0') {
-    return character >= lowest && character <= '9';
-}
-
-// A missed problem as the user file holds it: " 7 + 5 =", " 56 / 7 =", then CR LF. (Matched by
-// hand: GCC 12 warns falsely inside std::regex under the sanitizers.)
+// A missed problem as the user file holds it, without its CR LF: " 7 + 5 =", " 56 / 7 =". The
+// numbers must make a problem the game can ask: no negative difference, only whole quotients 1 to 9.
 bool isMissedProblem(std::string_view line) {
-    if (line.size() < 10 || line.substr(line.size() - 4) != " =\r\n" || line[0] != ' ') {
+    const auto digits = line.find_first_not_of("0123456789", 1);
+    if (line.size() < 8 || line[0] != ' ' || digits == 1 || digits > 3 || line.substr(digits).size() != 6) {
         return false;
     }
-    if (line.size() == 10 && isDigit(line[1]) && line[2] == ' ' && line[4] == ' ' && isDigit(line[5])) {
-        if (line[3] == '+' || line[3] == '-' || line[3] == 'x') {
-            return true;
-        }
+    const std::string_view tail = line.substr(digits);
+    const char operation = tail[1];
+    if (tail[0] != ' ' || tail[2] != ' ' || tail[3] < '0' || tail[3] > '9' || tail.substr(4) != " =") {
+        return false;
     }
-    // A division: a dividend of one or two digits, a divisor of 1 to 9.
-    const std::size_t sign = line.size() - 7;
-    const std::string_view dividend = line.substr(1, sign - 2);
-    return line.substr(sign - 1, 3) == " / " && isDigit(line[sign + 2], '1') && !dividend.empty() &&
-           isDigit(dividend[0], '1') && (dividend.size() == 1 || (dividend.size() == 2 && isDigit(dividend[1])));
+    const int first = std::stoi(std::string(line.substr(1, digits - 1)));
+    const int second = tail[3] - '0';
+    if (line[1] == '0' && digits == 3) {
+        return false;  // a leading zero
+    }
+    switch (operation) {
+        case '+':
+        case 'x': return first <= 9;
+        case '-': return first <= 9 && second <= first;
+        case '/': return second >= 1 && first % second == 0 && first / second >= 1 && first / second <= 9;
+        default: return false;
+    }
 }
 
 std::string lowerCase(std::string text) {
@@ -82,11 +89,6 @@ std::string lowerCase(std::string text) {
         character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
     }
     return text;
-}
-
-std::string readBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 // Watches the user files: every line a well-formed missed problem, lines only ever appended, a
@@ -157,7 +159,7 @@ private:
         while (position < bytes.size()) {
             const auto end = bytes.find("\r\n", position);
             if (end == std::string::npos ||
-                !isMissedProblem(std::string_view(bytes).substr(position, end + 2 - position))) {
+                !isMissedProblem(std::string_view(bytes).substr(position, end - position))) {
                 return name + " holds a malformed line at byte " + std::to_string(position);
             }
             position = end + 2;
@@ -274,11 +276,15 @@ private:
     std::uintptr_t printMenuDepth_ = 0;
 };
 
-// Random keys after random pauses, until the budget is spent.
+// Random keys after random pauses, until the budget is spent. At the name question the letters
+// come from a few, in both cases, so that a few dozen children share the folder and meet their
+// own files again under other spellings (Jo, JO, jO), as a class would.
 class RandomKeyboard : public Keyboard {
 public:
     RandomKeyboard(VirtualClock& clock, std::mt19937_64& random, long& keysLeft)
         : clock_(clock), random_(random), keysLeft_(keysLeft) {}
+
+    void watch(const Program& program) { program_ = &program; }
 
     std::optional<KeyPress> nextKey(std::optional<std::chrono::nanoseconds> timeout) override {
         if (keysLeft_ <= 0) {
@@ -291,13 +297,22 @@ public:
         }
         clock_.sleepFor(delay);
         --keysLeft_;
-        return KeyPress{randomKey(random_)};
+        std::string key = randomKey(random_);
+        if (key.size() == 1 && std::isalpha(static_cast<unsigned char>(key[0])) && askingForName()) {
+            key = std::string(1, "JjOo"[random_() % 4]);
+        }
+        return KeyPress{key};
     }
 
 private:
+    bool askingForName() const {
+        return program_ != nullptr && showsText(program_->console.screen(), 15, 4, "What is your first name?");
+    }
+
     VirtualClock& clock_;
     std::mt19937_64& random_;
     long& keysLeft_;
+    const Program* program_ = nullptr;
 };
 
 struct PrinterFailure {
@@ -322,6 +337,7 @@ SessionResult runSession(const std::filesystem::path& folder, RecordWatch& recor
     InspectingKeyboard keyboard(replay.empty() ? static_cast<Keyboard&>(randomKeys) : rig.keys, rig.clock, records);
     Program program(Devices{rig.display, keyboard, rig.clock, folder, rig.printer, rig.tones});
     keyboard.watch(program);
+    randomKeys.watch(program);
     if (printer) {
         rig.printer.failAtByte(printer->atByte, printer->status);
     }

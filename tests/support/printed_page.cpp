@@ -19,6 +19,17 @@ std::vector<std::string> expectedPageHead(std::string_view reminder, std::string
     };
 }
 
+std::vector<std::string> expectedWorksheet(std::string_view reminder, std::string_view date,
+                                           const std::string& problem) {
+    std::vector<std::string> page = expectedPageHead(reminder, date);
+    for (int row = 1; row <= 12; ++row) {
+        page.push_back(problem + std::string(33, ' ') + problem);
+        page.insert(page.end(), 3, std::string(5, ' '));
+    }
+    page.push_back(problem);
+    return page;
+}
+
 std::vector<std::vector<int>> expectPage(const std::string& printout, const std::vector<std::string>& expected) {
     std::vector<std::vector<int>> digits;
     std::size_t start = 0;

@@ -12,7 +12,8 @@ std::optional<KeyPress> RespondingKeyboard::nextKey(std::optional<std::chrono::n
     return script_.nextKey(timeout);
 }
 
-RespondingRig::RespondingRig() : program(Devices{display, keyboard, clock, folder.path(), printer, tones}) {}
+RespondingRig::RespondingRig(PrinterPort* printerPort)
+    : program(Devices{display, keyboard, clock, folder.path(), printerPort ? *printerPort : printer, tones}) {}
 
 std::optional<int> RespondingRig::run() {
     try {

@@ -32,7 +32,8 @@ private:
 
 // A whole program on the scripted backend, played by a RespondingKeyboard.
 struct RespondingRig {
-    RespondingRig();
+    // Prints to `printerPort` when one is given, else to the rig's own fake printer.
+    explicit RespondingRig(PrinterPort* printerPort = nullptr);
 
     // Runs the program until it exits (its status; the exit's message in exitMessage) or until
     // the responder types nothing (nullopt).

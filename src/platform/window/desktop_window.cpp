@@ -45,6 +45,8 @@ bool rasterisesOnProcessor(SDL_Renderer* renderer) {
 DesktopWindow::VideoSubsystem::VideoSubsystem() {
     // Font pixels must stay square blocks at every zoom, never blurred.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // A game left waiting at a prompt lets the screen sleep like any other window (SDL keeps it awake).
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         fail("cannot open a window");
     }

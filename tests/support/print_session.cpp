@@ -1,4 +1,4 @@
-#include "print_session.h"
+#include "support/print_session.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Runs every benchmark of the project and prints its figures: bench/run_all.sh [BUILD_DIR]
+# (default build/plain, where test.sh builds them). Figures only: nothing here passes or fails.
+# The whole run takes about two minutes; the window benchmark starts a virtual X display of its own.
+set -uo pipefail
+build=${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build/plain}
+bench="$build/bench"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+run() {
+    local title=$1
+    shift
+    printf '== %s\n' "$title"
+    if [ ! -x "$1" ]; then
+        printf '(not built: %s)\n\n' "$1"
+        return
+    fi
+    "$@" || printf '(exited with status %d)\n' $?
+    printf '\n'
+}
+
+printf 'machine: %s, %s cores, %s\n\n' "$(uname -srm)" "$(nproc)" "$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ //')"
+run "terminal: idle CPU at the main menu" "$bench/terminal/bench_terminal_idle_cpu"
+run "terminal: key-to-screen latency" "$bench/terminal/bench_terminal_key_latency"
+run "terminal: bytes per typed letter" "$bench/terminal/bench_terminal_keystroke_bytes"
+run "terminal: peak resident memory" "$bench/terminal/bench_terminal_peak_memory"
+run "speaker: note timing" "$bench/speaker/bench_note_timing"
+run "speaker: latency to the first sample" "$bench/speaker/bench_sound_latency"
+run "records: one logged missed problem" "$bench/records/bench_log_missed_problem" "$scratch"
+run "printing: missed-problems list of a million lines" "$bench/printing/bench_missed_list"
+run "window: key-to-frame latency and idle CPU" "$bench/window/bench_window"
