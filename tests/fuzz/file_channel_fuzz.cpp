@@ -6,14 +6,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/device_error.h"
 #include "console/file_channel.h"
+#include "support/file_bytes.h"
 #include "support/scripted_rig.h"
 
 namespace {
@@ -38,15 +37,8 @@ const std::filesystem::path& folder() {
     return made.path();
 }
 
-void writeFile(std::string_view bytes) {
-    std::ofstream out(folder() / std::string(kFileName), std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    check(out.good());
-}
-
-std::string readFile() {
-    std::ifstream in(folder() / std::string(kFileName), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+std::filesystem::path filePath() {
+    return folder() / std::string(kFileName);
 }
 
 bool raisesPastEnd(FileChannel& file, std::string& line) {
@@ -131,7 +123,7 @@ void checkAppend(std::string_view old, std::uint8_t lengthSeed) {
     for (int copy = 0; copy <= lengthSeed % 80; ++copy) {
         line += " 7 + 5 =";
     }
-    writeFile(old);
+    testing::writeBytes(filePath(), old);
     FileChannel file(folder());
     file.openForAppend(kFileName);
     file.printLine(line);
@@ -140,14 +132,14 @@ void checkAppend(std::string_view old, std::uint8_t lengthSeed) {
     const std::size_t tail = old.size() > kLookBack ? old.size() - kLookBack : 0;
     const std::size_t mark = old.find(kEndOfFileMark, tail);
     const std::string expected = std::string(old.substr(0, mark)) + line + "\r\n";
-    check(readFile() == expected);
+    check(testing::readBytes(filePath()) == expected);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    writeFile(input);
+    testing::writeBytes(filePath(), input);
     checkAccountsForInput(input, readAsThePrintoutDoes(size));
     checkAppend(input, size > 0 ? data[0] : 0);
     return 0;
