@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs the build and test tools, then builds and runs the whole suite twice: once plain and
-# once under AddressSanitizer and UndefinedBehaviorSanitizer, warnings as errors both times.
-# The sources must match .clang-format. Then the fuzz targets run for a bounded time each. `--long` runs the fuzzers and the soak far longer.
+# Installs the build and test tools, checks that the sources match .clang-format, then builds and
+# runs the whole suite twice, warnings as errors both times: once plain and once under
+# AddressSanitizer and UndefinedBehaviorSanitizer. Then the fuzz targets run for a bounded time
+# each in a clang build. `--long` runs the fuzzers and the soak far longer.
 # Exits non-zero on any failure.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/setup.sh"
