@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs the build and test tools, then builds and runs the whole suite twice: once plain and
-# once under AddressSanitizer and UndefinedBehaviorSanitizer, warnings as errors both times.
-# Then the fuzz targets run for a bounded time each. `--long` runs the fuzzers and the soak far longer.
+# Installs the build and test tools, checks that the sources match .clang-format, then builds and
+# runs the whole suite twice, warnings as errors both times: once plain and once under
+# AddressSanitizer and UndefinedBehaviorSanitizer. Then the fuzz targets run for a bounded time
+# each in a clang build. `--long` runs the fuzzers and the soak far longer.
 # Exits non-zero on any failure.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/setup.sh"
@@ -17,6 +18,13 @@ esac
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
+check_format() {
+    say "checking the format of the sources against .clang-format"
+    local sources
+    mapfile -t sources < <(cd "$figgleberry_root" && find src app tests bench -name '*.cpp' -o -name '*.h')
+    (cd "$figgleberry_root" && clang-format --dry-run --Werror "${sources[@]}")
+}
+
 run_suite() {
     local name=$1
     shift
@@ -30,6 +38,7 @@ run_suite() {
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$figgleberry_root/tests/lsan_suppressions.txt:print_suppressions=0"
+check_format
 FIGGLEBERRY_SOAK_KEYS=$soak_keys run_suite plain
 FIGGLEBERRY_SOAK_KEYS=$((soak_keys / 5)) run_suite sanitized -DFIGGLEBERRY_SANITIZE=ON -DFIGGLEBERRY_BENCHMARKS=OFF
 run_suite fuzz -DCMAKE_CXX_COMPILER=clang++ -DFIGGLEBERRY_FUZZ=ON -DFIGGLEBERRY_SANITIZE=ON \

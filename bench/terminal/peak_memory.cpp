@@ -1,5 +1,6 @@
 // Peak resident memory of the game over a short session: greeting, name, menu, a redrawn menu,
-// the credits on the way out.
+// the credits on the way out. Most resident pages are shared libraries that every program using
+// them shares, so the game's own part (proportional and private) is printed beside it.
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
     game.type("b\r");
     game.readUntilQuiet(300ms);
     const long atMenu = game.peakResidentKilobytes();
+    const long proportional = game.memoryKilobytes("Pss");
+    const long own = game.memoryKilobytes("Private_Dirty") + game.memoryKilobytes("Private_Clean");
     const int status = game.leave();
     rusage children{};
     getrusage(RUSAGE_CHILDREN, &children);
@@ -23,4 +26,6 @@ int main(int argc, char** argv) {
         "peak resident memory: %.2f MB at the main menu, %.2f MB over the whole run (exit status %d; "
         "target < 10 MB)\n",
         static_cast<double>(atMenu) / 1024.0, static_cast<double>(children.ru_maxrss) / 1024.0, status);
+    std::printf("  of it at the main menu: %.2f MB proportional share (PSS), %.2f MB the game's own (private)\n",
+                static_cast<double>(proportional) / 1024.0, static_cast<double>(own) / 1024.0);
 }

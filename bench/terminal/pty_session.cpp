@@ -157,6 +157,18 @@ long PtySession::peakResidentKilobytes() const {
     return -1;
 }
 
+long PtySession::memoryKilobytes(std::string_view field) const {
+    std::ifstream rollup("/proc/" + std::to_string(pid_) + "/smaps_rollup");
+    const std::string prefix = std::string(field) + ":";
+    std::string line;
+    while (std::getline(rollup, line)) {
+        if (line.rfind(prefix, 0) == 0) {
+            return std::stol(line.substr(prefix.size()));
+        }
+    }
+    return -1;
+}
+
 std::string gameBinary(int argc, char** argv) {
     return argc > 1 ? argv[1] : FIGGLEBERRY_BIN;
 }

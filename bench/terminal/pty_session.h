@@ -43,6 +43,8 @@ public:
     std::chrono::nanoseconds cpuTime() const;
     // The peak resident memory of the running game, in kilobytes (VmHWM).
     long peakResidentKilobytes() const;
+    // One field of /proc/PID/smaps_rollup in kilobytes ("Pss", "Private_Dirty", ...), or -1.
+    long memoryKilobytes(std::string_view field) const;
 
 private:
     std::size_t readSome(std::chrono::milliseconds timeout);
