@@ -140,28 +140,39 @@ void FileChannel::openForAppend(std::string_view name) {
             fail(errno, Refusal::Folder, where);
         }
         descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor < 0) {
+        created = descriptor >= 0;
+        if (descriptor < 0 && errno == EEXIST) {
+            // Another game of the same user made it a moment ago: add to it.
+            descriptor = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+            if (descriptor < 0) {
+                fail(errno, Refusal::File, where);
+            }
+        } else if (descriptor < 0) {
             fail(errno, Refusal::Folder, where);
         }
-        created = true;
     } else if (descriptor < 0) {
         fail(errno, Refusal::File, where);
     }
     takeDescriptor(descriptor, name, FileMode::Append);
     created_ = created;
+    if (markedReadOnly(statusOrFail(where))) {
+        release();
+        fail(EACCES, Refusal::File, where);
+    }
+    lockOrFail(LOCK_EX, where);
+    // The size only now: another game may have added its line while this one waited for the lock.
+    writePosition_ = statusOrFail(where).st_size;
+    findAppendPosition(where);
+}
+
+struct stat FileChannel::statusOrFail(std::string_view where) {
     struct stat status {};
     if (::fstat(descriptor_, &status) != 0) {
         const int error = errno;
         release();
         fail(error, Refusal::File, where);
     }
-    if (markedReadOnly(status)) {
-        release();
-        fail(EACCES, Refusal::File, where);
-    }
-    lockOrFail(LOCK_EX, where);
-    writePosition_ = status.st_size;
-    findAppendPosition(where);
+    return status;
 }
 
 void FileChannel::findAppendPosition(std::string_view where) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -53,6 +55,7 @@ private:
     std::filesystem::path pathOf(std::string_view name) const;
     void takeDescriptor(int descriptor, std::string_view name, FileMode mode);
     void lockOrFail(int lockKind, std::string_view where);
+    struct stat statusOrFail(std::string_view where);
     void findAppendPosition(std::string_view where);
     void requireMode(FileMode mode, std::string_view where) const;
     int peekByte();

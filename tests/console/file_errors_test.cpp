@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -134,6 +135,35 @@ TEST_F(FileErrors, ALockHeldOnlyForAMomentIsWaitedFor) {
     EXPECT_NO_THROW(appendLine(channel, "Jenny.DAT"));
     otherGame.join();
     EXPECT_EQ(readBytes(file("Jenny.DAT")), " 7 + 5 =\r\n");
+}
+
+TEST_F(FileErrors, TwoGamesAddingToTheSameFileAtOnceBothAddTheirLine) {
+    // The two opens race for the name, or for the lock and the end of the file: each round
+    // starts them as close together as threads allow. Every other round the file is new.
+    for (int round = 0; round < 200; ++round) {
+        const std::string before = round % 2 == 0 ? "" : " 9 - 4 =\r\n";
+        std::filesystem::remove(file("Jenny.DAT"));
+        if (!before.empty()) {
+            writeBytes(file("Jenny.DAT"), before);
+        }
+        std::atomic<bool> go = false;
+        std::atomic<int> failures = 0;
+        const auto game = [&] {
+            FileChannel channel(folder.path());
+            while (!go) {
+            }
+            if (errorNumberOf([&] { appendLine(channel, "Jenny.DAT"); }) != 0) {
+                ++failures;
+            }
+        };
+        std::thread first(game);
+        std::thread second(game);
+        go = true;
+        first.join();
+        second.join();
+        ASSERT_EQ(failures, 0) << "in round " << round;
+        ASSERT_EQ(readBytes(file("Jenny.DAT")), before + " 7 + 5 =\r\n 7 + 5 =\r\n") << "in round " << round;
+    }
 }
 
 // The sanitizers' runtime opens descriptors of its own while it checks the error being raised.
