@@ -101,15 +101,19 @@ TEST_F(DesktopWindowKeys, ClosingTheWindowEndsTheWait) {
     EXPECT_THROW(window.nextKey(std::nullopt), TerminationRequested);
 }
 
-TEST_F(DesktopWindowKeys, SigtermEndsTheWaitWithItsNumber) {
-    raise(SIGTERM);
+class DesktopWindowSignals : public DesktopWindowKeys, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DesktopWindowSignals, EndTheWaitWithTheirNumber) {
+    raise(GetParam());
     try {
         window.nextKey(10s);
         FAIL() << "the wait went on";
     } catch (const TerminationRequested& termination) {
-        EXPECT_EQ(termination.signal, SIGTERM);
+        EXPECT_EQ(termination.signal, GetParam());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(TerminationSignals, DesktopWindowSignals, ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT));
 
 }  // namespace
 }  // namespace figgleberry

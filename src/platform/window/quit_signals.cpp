@@ -9,7 +9,7 @@
 namespace figgleberry {
 namespace {
 
-constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
+constexpr int kSignals[QuitSignals::kSignalCount] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 
 // A signal handler can reach no object; the pipe's ends are the one state it shares.
 int pipeEnds[2] = {-1, -1};
@@ -45,7 +45,7 @@ QuitSignals::QuitSignals() {
     noted.sa_handler = noteSignal;
     sigemptyset(&noted.sa_mask);
     noted.sa_flags = SA_RESTART;
-    for (int index = 0; index < 3; ++index) {
+    for (int index = 0; index < kSignalCount; ++index) {
         sigaction(kSignals[index], &noted, &previous_[index]);
     }
 }
@@ -54,7 +54,7 @@ QuitSignals::~QuitSignals() {
     if (!forwarder_.joinable()) {
         return;
     }
-    for (int index = 0; index < 3; ++index) {
+    for (int index = 0; index < kSignalCount; ++index) {
         sigaction(kSignals[index], &previous_[index], nullptr);
     }
     const unsigned char stop = 0;

@@ -6,12 +6,14 @@
 
 namespace figgleberry {
 
-// SIGTERM, SIGHUP and SIGINT, while the window is open, become SDL's quit event, so that the
+// SIGTERM, SIGHUP, SIGINT and SIGQUIT, while the window is open, become SDL's quit event, so that the
 // keyboard wait ends the program through TerminationRequested as closing the window does. SDL
 // could do this itself, but the speaker turns SDL's handlers off for the terminal's sake. The
 // handler only writes to a pipe; a thread turns that into the event, which wakes the wait.
 class QuitSignals {
 public:
+    static constexpr int kSignalCount = 4;
+
     QuitSignals();
     ~QuitSignals();
     QuitSignals(const QuitSignals&) = delete;
@@ -23,7 +25,7 @@ public:
 private:
     void forward();
 
-    struct sigaction previous_[3]{};
+    struct sigaction previous_[kSignalCount] {};
     std::atomic<int> received_{0};
     std::thread forwarder_;
 };
