@@ -26,28 +26,15 @@ struct Pair {
 };
 
 // The tunes' notes, typed from the music table: sixteenths sound 109.375 ms with a 15.625 ms gap,
-// the closing eighth 218.75 ms with 31.25 ms; P16 adds 125 ms of silence.
+// the closing eighth 218.75 ms with 31.25 ms; P16 adds 125 ms of silence. Both pairs sound the same
+// eight notes: the opening pair's second text plays the A and B that the right-answer scale has.
+const std::vector<Note> kPairNotes{{1047, 109.375, 15.625},  {1175, 109.375, 15.625}, {1319, 109.375, 15.625},
+                                   {1397, 109.375, 15.625},  {1568, 109.375, 15.625}, {1760, 109.375, 15.625},
+                                   {1976, 109.375, 140.625}, {2093, 218.75, 31.25}};
+
 const std::vector<Pair> kPairs{
-    {"MF O4 L16 CDEFG",
-     "MB AB P16 O5 L8C",
-     {{1047, 109.375, 15.625},
-      {1175, 109.375, 15.625},
-      {1319, 109.375, 15.625},
-      {1397, 109.375, 15.625},
-      {1568, 109.375, 15.625},
-      {1760, 109.375, 15.625},
-      {1976, 109.375, 140.625},
-      {2093, 218.75, 31.25}}},
-    {"MF O4 L16 CDEFGAB",
-     "MB P16 O5 L8C",
-     {{1047, 109.375, 15.625},
-      {1175, 109.375, 15.625},
-      {1319, 109.375, 15.625},
-      {1397, 109.375, 15.625},
-      {1568, 109.375, 15.625},
-      {1760, 109.375, 15.625},
-      {1976, 109.375, 140.625},
-      {2093, 218.75, 31.25}}},
+    {"MF O4 L16 CDEFG", "MB AB P16 O5 L8C", kPairNotes},
+    {"MF O4 L16 CDEFGAB", "MB P16 O5 L8C", kPairNotes},
 };
 
 // The simplest alternative to taking entries sample by sample: a thread that sleeps for each

@@ -227,4 +227,16 @@ bool CupsScheduler::waitUntilIdle(const std::string& queue, std::chrono::seconds
     return waitFor(patience, [&] { return std::system(command.c_str()) == 0; });
 }
 
+std::string commandOutput(const std::string& command) {
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+            output.append(buffer, n);
+        }
+        pclose(pipe);
+    }
+    return output;
+}
+
 }  // namespace figgleberry::testing

@@ -58,4 +58,7 @@ private:
     std::set<std::filesystem::path> seenPdfs_;
 };
 
+// What a command line (pdfinfo, pdftotext, ...) prints on standard output.
+std::string commandOutput(const std::string& command);
+
 }  // namespace figgleberry::testing

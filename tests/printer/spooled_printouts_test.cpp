@@ -15,6 +15,8 @@
 namespace figgleberry {
 namespace {
 
+using testing::commandOutput;
+
 using testing::CupsScheduler;
 using testing::kHighestNumberShown;
 using testing::kMainMenuShown;
@@ -25,18 +27,6 @@ using testing::PrintSession;
 using testing::RespondingRig;
 
 constexpr const char* kDate = "03-05-1996";
-
-std::string commandOutput(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-            output.append(buffer, n);
-        }
-        pclose(pipe);
-    }
-    return output;
-}
 
 class SpooledPrintouts : public ::testing::Test {
 protected:

@@ -13,6 +13,8 @@
 namespace figgleberry {
 namespace {
 
+using testing::commandOutput;
+
 using testing::CupsScheduler;
 
 // Every test here talks to the process's own scheduler and names its queue through LPDEST.
@@ -184,18 +186,6 @@ TEST_F(SpoolerPortTest, AJobThatFailsPartWayNeverPrintsLater) {
 
 namespace figgleberry {
 namespace {
-
-std::string commandOutput(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-            output.append(buffer, n);
-        }
-        pclose(pipe);
-    }
-    return output;
-}
 
 TEST_F(SpoolerPortTest, FiftyEightLinesOfSeventySixColumnsFitOnePageOfA4AndOfLetter) {
     const struct {
