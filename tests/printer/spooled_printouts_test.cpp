@@ -24,7 +24,7 @@ using testing::kNamePrompt;
 using testing::kPrinterNoticeShown;
 using testing::kPrintMenuShown;
 using testing::PrintSession;
-using testing::RespondingRig;
+using testing::ScriptedRig;
 
 constexpr const char* kDate = "03-05-1996";
 
@@ -47,8 +47,8 @@ protected:
 TEST_F(SpooledPrintouts, AWorksheetAndTheMissedListArriveAsTheyWerePrinted) {
     scheduler->addKeepingQueue("classroom");
     setenv("LPDEST", "classroom", 1);
-    RespondingRig rig(&port);
-    std::ofstream(rig.folder.path() / "Jenny.DAT", std::ios::binary) << " 7 + 5 =\r\n 9 - 4 =\r\n 56 / 7 =\r\n";
+    ScriptedRig rig(testing::kScriptStart, {}, &port);
+    std::ofstream(rig.folder / "Jenny.DAT", std::ios::binary) << " 7 + 5 =\r\n 9 - 4 =\r\n 56 / 7 =\r\n";
     std::string worksheet;
     PrintSession session(rig, {
                                   {kNamePrompt, "Jenny\r"},
@@ -74,7 +74,7 @@ TEST_F(SpooledPrintouts, AStoppedQueueShowsThePrinterNotice) {
     scheduler->addKeepingQueue("stopped");
     scheduler->run("cupsdisable stopped");
     setenv("LPDEST", "stopped", 1);
-    RespondingRig rig(&port);
+    ScriptedRig rig(testing::kScriptStart, {}, &port);
     PrintSession session(
         rig, {
                  {kNamePrompt, "Jenny\r"},
@@ -90,7 +90,7 @@ TEST_F(SpooledPrintouts, AStoppedQueueShowsThePrinterNotice) {
 TEST_F(SpooledPrintouts, AnEmptyTrayShowsThePrinterNoticeAtTheNextWorksheet) {
     scheduler->addPaperlessQueue("empty-tray");
     setenv("LPDEST", "empty-tray", 1);
-    RespondingRig rig(&port);
+    ScriptedRig rig(testing::kScriptStart, {}, &port);
     PrintSession session(
         rig, {
                  {kNamePrompt, "Jenny\r"},
@@ -113,7 +113,7 @@ TEST_F(SpooledPrintouts, AnEmptyTrayShowsThePrinterNoticeAtTheNextWorksheet) {
 
 TEST_F(SpooledPrintouts, NoDestinationStopsTheGameWithDeviceUnavailable) {
     scheduler->forgetDefault();
-    RespondingRig rig(&port);
+    ScriptedRig rig(testing::kScriptStart, {}, &port);
     PrintSession session(rig, {
                                   {kNamePrompt, "Jenny\r"},
                                   {kMainMenuShown, "p\r"},
@@ -128,7 +128,7 @@ TEST_F(SpooledPrintouts, NoDestinationStopsTheGameWithDeviceUnavailable) {
 TEST_F(SpooledPrintouts, AWorksheetFromThePdfPrinterIsOnePageWithItsProblems) {
     scheduler->addPdfQueue("worksheets-pdf", "Letter");
     setenv("LPDEST", "worksheets-pdf", 1);
-    RespondingRig rig(&port);
+    ScriptedRig rig(testing::kScriptStart, {}, &port);
     PrintSession session(rig, {
                                   {kNamePrompt, "Jenny\r"},
                                   {kMainMenuShown, "p\r"},

@@ -39,7 +39,7 @@ std::string rawCells(const ScreenBuffer& screen, int row, int column, int length
     return text;
 }
 
-QuizChild::QuizChild(RespondingRig& rig) : rig_(rig) {
+QuizChild::QuizChild(ScriptedRig& rig) : rig_(rig) {
     rig_.keyboard.respond = [this] { respond(); };
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support/responding_rig.h"
+#include "support/scripted_rig.h"
 
 namespace figgleberry::testing {
 
@@ -31,7 +31,7 @@ struct SeenQuestion {
 // each equation off row 5, works it out and types the answer, or one more than it for the
 // questions chosen to be wrong.
 struct QuizChild {
-    explicit QuizChild(RespondingRig& rig);
+    explicit QuizChild(ScriptedRig& rig);
 
     std::string name = "Jenny";
     std::deque<std::string> menuLetters;
@@ -51,7 +51,7 @@ private:
     void answer();
     void type(const std::string& keys);
 
-    RespondingRig& rig_;
+    ScriptedRig& rig_;
     int otherScreens_ = 0;
 };
 

@@ -16,7 +16,7 @@ using testing::readBytes;
 
 using testing::QuizChild;
 using testing::rawCells;
-using testing::RespondingRig;
+using testing::ScriptedRig;
 
 const std::string kTitleRow = "           FIGGLEBERRY v1.5           ";
 const std::string kScoreHeader = "QUESTION      CORRECT     INCORRECT";
@@ -48,7 +48,7 @@ class WholeQuiz : public ::testing::TestWithParam<QuizCase> {};
 
 TEST_P(WholeQuiz, TwentyFiveQuestionsAnsweredFromTheScreen) {
     const QuizCase& c = GetParam();
-    RespondingRig rig;
+    ScriptedRig rig;
     QuizChild child(rig);
     child.menuLetters = {c.letter};
     child.highestNumber = c.highest;
@@ -96,7 +96,7 @@ TEST_P(WholeQuiz, TwentyFiveQuestionsAnsweredFromTheScreen) {
         }
     }
     EXPECT_EQ(wrong, 5);
-    EXPECT_EQ(readBytes(rig.folder.path() / "Jenny.DAT"), expectedFile);
+    EXPECT_EQ(readBytes(rig.folder / "Jenny.DAT"), expectedFile);
 
     ASSERT_TRUE(congratulated);
     EXPECT_EQ(scoreLineAtTheEnd, kScoreHeader.substr(0, 8) + scoreCells(25) + "  CORRECT" + scoreCells(right) +
@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(EachOperation, WholeQuiz,
                          });
 
 TEST(QuizEscape, AtTheHighestNumberNoQuestionIsShown) {
-    RespondingRig rig;
+    ScriptedRig rig;
     QuizChild child(rig);
     child.menuLetters = {"A"};
     child.escapeAtHighestNumber = true;
@@ -127,11 +127,11 @@ TEST(QuizEscape, AtTheHighestNumberNoQuestionIsShown) {
     ASSERT_EQ(child.titleRowAtMenu.size(), 2u);
     EXPECT_EQ(child.titleRowAtMenu[1], row23(kTitleRow));
     EXPECT_EQ(rig.program.state.quitRequested, 0);
-    EXPECT_EQ(readBytes(rig.folder.path() / "Jenny.DAT"), "");
+    EXPECT_EQ(readBytes(rig.folder / "Jenny.DAT"), "");
 }
 
 TEST(QuizEscape, InTheAnswerFieldTheQuestionIsNotJudged) {
-    RespondingRig rig;
+    ScriptedRig rig;
     QuizChild child(rig);
     child.menuLetters = {"M"};
     child.wrongQuestions = {2};
@@ -152,9 +152,8 @@ TEST(QuizEscape, InTheAnswerFieldTheQuestionIsNotJudged) {
     EXPECT_EQ(rig.program.state.incorrectCount, 1);
     EXPECT_EQ(rig.program.state.quitRequested, 0);
     const auto& missed = child.questions[1];
-    EXPECT_EQ(readBytes(rig.folder.path() / "Jenny.DAT"), numberText(static_cast<std::int16_t>(missed.first)) + "x" +
-                                                              numberText(static_cast<std::int16_t>(missed.second)) +
-                                                              "=\r\n");
+    EXPECT_EQ(readBytes(rig.folder / "Jenny.DAT"), numberText(static_cast<std::int16_t>(missed.first)) + "x" +
+                                                       numberText(static_cast<std::int16_t>(missed.second)) + "=\r\n");
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ using testing::kMainMenuShown;
 using testing::kNamePrompt;
 using testing::kPrintMenuShown;
 using testing::PrintSession;
-using testing::RespondingRig;
+using testing::ScriptedRig;
 
 constexpr char kEsc = '\x1b';
 
@@ -25,7 +25,7 @@ struct MenuText {
 };
 
 TEST(PrintMenu, DrawsItsTableWithTheMendedSpelling) {
-    RespondingRig rig;
+    ScriptedRig rig;
     const MenuText expected[] = {
         {4, 4, "Print 25 Problems", 10},
         {11, 4, "Or Print", 10},
@@ -72,7 +72,7 @@ TEST(PrintMenu, DrawsItsTableWithTheMendedSpelling) {
 TEST(PrintMenu, WorksheetLettersInEitherCaseAskTheHighestNumber) {
     for (const char* letter : {"a", "A", "s", "S", "m", "M", "d", "D"}) {
         SCOPED_TRACE(letter);
-        RespondingRig rig;
+        ScriptedRig rig;
         PrintSession session(rig, {
                                       {kNamePrompt, "Jenny\r"},
                                       {kMainMenuShown, "p\r"},
@@ -91,8 +91,8 @@ TEST(PrintMenu, WorksheetLettersInEitherCaseAskTheHighestNumber) {
 TEST(PrintMenu, PInEitherCasePrintsTheMissedProblems) {
     for (const char* letter : {"p", "P"}) {
         SCOPED_TRACE(letter);
-        RespondingRig rig;
-        std::ofstream(rig.folder.path() / "Jenny.DAT", std::ios::binary) << " 7 + 5 =\r\n";
+        ScriptedRig rig;
+        std::ofstream(rig.folder / "Jenny.DAT", std::ios::binary) << " 7 + 5 =\r\n";
         PrintSession session(rig, {
                                       {kNamePrompt, "Jenny\r"},
                                       {kMainMenuShown, "p\r"},
@@ -106,7 +106,7 @@ TEST(PrintMenu, PInEitherCasePrintsTheMissedProblems) {
 }
 
 TEST(PrintMenu, AnUnlistedLetterRedrawsTheMenuWithoutClearingTheBoard) {
-    RespondingRig rig;
+    ScriptedRig rig;
     PrintSession session(rig, {
                                   {kNamePrompt, "Jenny\r"},
                                   {kMainMenuShown, "p\r"},
@@ -128,7 +128,7 @@ TEST(PrintMenu, AnUnlistedLetterRedrawsTheMenuWithoutClearingTheBoard) {
 }
 
 TEST(PrintMenu, EscBeforeAnyLetterGoesBackToTheMainMenu) {
-    RespondingRig rig;
+    ScriptedRig rig;
     PrintSession session(rig, {
                                   {kNamePrompt, "Jenny\r"},
                                   {kMainMenuShown, "p\r"},
@@ -147,7 +147,7 @@ TEST(PrintMenu, EscBeforeAnyLetterGoesBackToTheMainMenu) {
 TEST(PrintMenu, AThenEscShowsTheWorksheetQuestionAndPrintsNothing) {
     for (const std::string& answer : {std::string("3\r"), std::string(1, kEsc)}) {
         SCOPED_TRACE(answer == "3\r" ? "a number and Enter" : "Esc");
-        RespondingRig rig;
+        ScriptedRig rig;
         PrintSession session(rig, {
                                       {kNamePrompt, "Jenny\r"},
                                       {kMainMenuShown, "p\r"},

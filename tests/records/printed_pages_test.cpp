@@ -17,7 +17,7 @@ using testing::kMainMenuShown;
 using testing::kNamePrompt;
 using testing::kPrintMenuShown;
 using testing::PrintSession;
-using testing::RespondingRig;
+using testing::ScriptedRig;
 
 // The rig's calendar starts on 5 March 1996.
 constexpr const char* kDate = "03-05-1996";
@@ -27,7 +27,7 @@ std::string blanks(int count) {
 }
 
 // Prints one worksheet for `letter` with the highest number `highest`; returns the printouts.
-std::vector<std::string> printWorksheet(RespondingRig& rig, const std::string& letter, const std::string& highest) {
+std::vector<std::string> printWorksheet(ScriptedRig& rig, const std::string& letter, const std::string& highest) {
     PrintSession session(rig, {
                                   {kNamePrompt, "Jenny\r"},
                                   {kMainMenuShown, "p\r"},
@@ -61,7 +61,7 @@ TEST(WorksheetPage, TwentyFiveProblemsOnFiftyEightLinesWithHighestNumberOne) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.letter);
-        RespondingRig rig;
+        ScriptedRig rig;
         const auto printouts = printWorksheet(rig, c.letter, "1");
         ASSERT_EQ(printouts.size(), 1u);
         const auto page = expectedWorksheet(c.problem);
@@ -90,7 +90,7 @@ TEST(WorksheetPage, TwentyFiveProblemsOnFiftyEightLinesWithHighestNumberOne) {
 }
 
 TEST(WorksheetPage, SecondOperandsOfAdditionRangeOverZeroToNine) {
-    RespondingRig rig;
+    ScriptedRig rig;
     const auto printouts = printWorksheet(rig, "A", "1");
     ASSERT_EQ(printouts.size(), 1u);
     bool seen[10] = {};
@@ -109,7 +109,7 @@ TEST(WorksheetPage, SecondOperandsOfAdditionRangeOverZeroToNine) {
 }
 
 TEST(WorksheetPage, ReminderLineIsSeventySixCharactersEndingWithTheDate) {
-    RespondingRig rig;
+    ScriptedRig rig;
     const auto printouts = printWorksheet(rig, "M", "9");
     ASSERT_EQ(printouts.size(), 1u);
     const std::string& page = printouts[0];
@@ -156,8 +156,8 @@ TEST(MissedProblemsPage, TwoLinesOfTheFileToARow) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        RespondingRig rig;
-        std::ofstream(rig.folder.path() / "Jenny.DAT", std::ios::binary) << c.file;
+        ScriptedRig rig;
+        std::ofstream(rig.folder / "Jenny.DAT", std::ios::binary) << c.file;
         PrintSession session(rig, {
                                       {kNamePrompt, "Jenny\r"},
                                       {kMainMenuShown, "P\r"},

@@ -17,7 +17,7 @@ using testing::kNamePrompt;
 using testing::kPrinterNoticeShown;
 using testing::kPrintMenuShown;
 using testing::PrintSession;
-using testing::RespondingRig;
+using testing::ScriptedRig;
 
 bool shows(const ScreenBuffer& screen, const std::string& text) {
     for (int row = 1; row <= 25; ++row) {
@@ -41,7 +41,7 @@ TEST(PrinterErrors, APrinterOffAtTheFirstByteShowsTheNoticeThenThePrintMenu) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.error));
-        RespondingRig rig;
+        ScriptedRig rig;
         rig.printer.failAtByte(0, c.status);
         std::optional<std::chrono::nanoseconds> printingShown;
         std::optional<std::chrono::nanoseconds> noticeShown;
@@ -96,9 +96,9 @@ TEST(PrinterErrors, APrinterOffAtTheFirstByteShowsTheNoticeThenThePrintMenu) {
 }
 
 TEST(PrinterErrors, AFaultInTheMiddleOfTheMissedListClosesTheFileAndPStartsAfresh) {
-    RespondingRig rig;
+    ScriptedRig rig;
     const std::string file = " 7 + 5 =\r\n 9 - 4 =\r\n 3 x 4 =\r\n 8 / 2 =\r\n 6 + 1 =\r\n 5 - 5 =\r\n";
-    std::ofstream(rig.folder.path() / "Jenny.DAT", std::ios::binary) << file;
+    std::ofstream(rig.folder / "Jenny.DAT", std::ios::binary) << file;
     // Page lines 1 to 9 take 291 bytes and the first row with its gap 72: this byte is in row 2.
     constexpr std::uint64_t kFailingByte = 291 + 72 + 20;
     rig.printer.failAtByte(kFailingByte, PrinterStatus::Fault);

@@ -4,24 +4,24 @@
 #include <fstream>
 
 #include "support/child_process.h"
-#include "support/responding_rig.h"
+#include "support/scripted_rig.h"
 
 namespace figgleberry {
 namespace {
 
 using testing::dropToUnprivilegedUser;
 using testing::inChildProcess;
-using testing::RespondingRig;
+using testing::ScriptedRig;
 
-bool rowShows(const RespondingRig& rig, int row, std::string_view text) {
+bool rowShows(const ScriptedRig& rig, int row, std::string_view text) {
     return rig.row(row).find(text) != std::string::npos;
 }
 
-bool atNamePrompt(const RespondingRig& rig) {
+bool atNamePrompt(const ScriptedRig& rig) {
     return rowShows(rig, 15, "What is your first name?") && rig.cells(15, 29, 1) == "_";
 }
 
-bool atMenuPrompt(const RespondingRig& rig) {
+bool atMenuPrompt(const ScriptedRig& rig) {
     return rowShows(rig, 17, "what would you like to do?") && rig.cells(17, 38, 1) == "_";
 }
 
@@ -31,9 +31,9 @@ TEST(Recovery, ANewUserOnAWriteProtectedFolderSeesTheNoticeAndStartsAgain) {
         if (!dropToUnprivilegedUser()) {
             return 254;
         }
-        RespondingRig rig;
-        std::ofstream(rig.folder.path() / "Old.DAT", std::ios::binary) << " 9 - 4 =\r\n";
-        std::filesystem::permissions(rig.folder.path(), std::filesystem::perms::owner_write,
+        ScriptedRig rig;
+        std::ofstream(rig.folder / "Old.DAT", std::ios::binary) << " 9 - 4 =\r\n";
+        std::filesystem::permissions(rig.folder, std::filesystem::perms::owner_write,
                                      std::filesystem::perm_options::remove);
         int namePrompts = 0;
         bool noticeShown = false;
@@ -56,10 +56,9 @@ TEST(Recovery, ANewUserOnAWriteProtectedFolderSeesTheNoticeAndStartsAgain) {
         EXPECT_EQ(namePrompts, 2);
         EXPECT_TRUE(menuReached);
         EXPECT_EQ(rig.program.state.userName, "Old");
-        EXPECT_FALSE(std::filesystem::exists(rig.folder.path() / "Jenny.DAT"));
-        EXPECT_EQ(std::filesystem::file_size(rig.folder.path() / "Old.DAT"), 10u);
-        std::filesystem::permissions(rig.folder.path(), std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add);
+        EXPECT_FALSE(std::filesystem::exists(rig.folder / "Jenny.DAT"));
+        EXPECT_EQ(std::filesystem::file_size(rig.folder / "Old.DAT"), 10u);
+        std::filesystem::permissions(rig.folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
         return ::testing::Test::HasFailure() ? 1 : 0;
     });
     if (failures == 254) {
@@ -69,13 +68,13 @@ TEST(Recovery, ANewUserOnAWriteProtectedFolderSeesTheNoticeAndStartsAgain) {
 }
 
 TEST(Recovery, AUserFileDeletedBehindTheProgramsBackStopsItAtEmpty) {
-    RespondingRig rig;
+    ScriptedRig rig;
     bool stopShown = false;
     rig.keyboard.respond = [&] {
         if (atNamePrompt(rig)) {
             rig.keys.type("Jenny\r", std::chrono::milliseconds(300));
         } else if (atMenuPrompt(rig)) {
-            std::filesystem::remove(rig.folder.path() / "Jenny.DAT");
+            std::filesystem::remove(rig.folder / "Jenny.DAT");
             rig.keys.type("e\r", std::chrono::milliseconds(300));
         } else if (!stopShown) {
             for (int row = 1; row <= 25; ++row) {

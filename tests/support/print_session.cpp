@@ -8,7 +8,7 @@ namespace figgleberry::testing {
 
 namespace {
 
-bool screenShows(const RespondingRig& rig, const std::string& text) {
+bool screenShows(const ScriptedRig& rig, const std::string& text) {
     for (int row = 1; row <= 25; ++row) {
         if (rig.row(row).find(text) != std::string::npos) {
             return true;
@@ -19,7 +19,7 @@ bool screenShows(const RespondingRig& rig, const std::string& text) {
 
 }  // namespace
 
-PrintSession::PrintSession(RespondingRig& rig, std::vector<Step> steps) : rig_(rig), steps_(std::move(steps)) {
+PrintSession::PrintSession(ScriptedRig& rig, std::vector<Step> steps) : rig_(rig), steps_(std::move(steps)) {
     rig_.keyboard.respond = [this] {
         if (lost_ || next_ == steps_.size()) {
             return;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "support/responding_rig.h"
+#include "support/scripted_rig.h"
 
 namespace figgleberry::testing {
 
@@ -19,12 +19,12 @@ public:
         std::function<void()> check = {};
     };
 
-    PrintSession(RespondingRig& rig, std::vector<Step> steps);
+    PrintSession(ScriptedRig& rig, std::vector<Step> steps);
     // Runs the whole session; true when every step was met.
     bool run();
 
 private:
-    RespondingRig& rig_;
+    ScriptedRig& rig_;
     std::vector<Step> steps_;
     std::size_t next_ = 0;
     bool lost_ = false;

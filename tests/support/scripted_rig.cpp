@@ -24,15 +24,23 @@ TemporaryFolder::~TemporaryFolder() {
     std::filesystem::remove_all(path_, ignored);
 }
 
-ScriptedRig::ScriptedRig(CalendarTime start, std::filesystem::path userFolder)
+std::optional<KeyPress> RespondingKeyboard::nextKey(std::optional<std::chrono::nanoseconds> timeout) {
+    if (!timeout && script_.exhausted() && respond) {
+        respond();
+    }
+    return script_.nextKey(timeout);
+}
+
+ScriptedRig::ScriptedRig(CalendarTime start, std::filesystem::path userFolder, PrinterPort* printerPort)
     : clock(start),
       folder(userFolder.empty() ? ownFolder.path() : std::move(userFolder)),
-      program(Devices{display, keys, clock, folder, printer, tones}) {}
+      program(Devices{display, keyboard, clock, folder, printerPort ? *printerPort : printer, tones}) {}
 
 std::optional<int> ScriptedRig::run() {
     try {
         runProgram(program);
     } catch (const ProgramExit& exit) {
+        exitMessage = exit.message;
         return exit.status;
     } catch (const ScriptEnded&) {
         return std::nullopt;

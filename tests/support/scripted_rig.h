@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -31,13 +32,34 @@ private:
 // `length` cells of a screen row from `column`, as UTF-8.
 std::string cellsOf(const ScreenBuffer& screen, int row, int column, int length);
 
-// A whole program on the scripted backend: keys in at virtual times, screen and files out.
-struct ScriptedRig {
-    // The user files go to `folder`, or to a temporary folder of the rig's own when none is given.
-    explicit ScriptedRig(CalendarTime start = {1996, 3, 5, 10, 0, 0, 0}, std::filesystem::path folder = {});
+// A child at the keyboard: whenever the program waits for a key with no limit and nothing is
+// typed, `respond` (when set) looks at the screen and types into the script. Typing nothing ends
+// the session, as an exhausted script does.
+class RespondingKeyboard : public Keyboard {
+public:
+    explicit RespondingKeyboard(ScriptedKeyboard& script) : script_(script) {}
 
-    // Runs the program from start-up until it exits (its status) or waits for a key that the
-    // script does not have (nullopt).
+    std::optional<KeyPress> nextKey(std::optional<std::chrono::nanoseconds> timeout) override;
+
+    std::function<void()> respond;
+
+private:
+    ScriptedKeyboard& script_;
+};
+
+// The wall-clock reading at a rig's virtual time zero, unless a test chooses another.
+inline constexpr CalendarTime kScriptStart{1996, 3, 5, 10, 0, 0, 0};
+
+// A whole program on the scripted backend: keys in at virtual times (typed ahead into `keys`, or
+// by `keyboard.respond` as the screens come), screen and files out.
+struct ScriptedRig {
+    // The user files go to `folder`, or to a temporary folder of the rig's own when none is given;
+    // printouts go to `printerPort`, or to the rig's own fake printer.
+    explicit ScriptedRig(CalendarTime start = kScriptStart, std::filesystem::path folder = {},
+                         PrinterPort* printerPort = nullptr);
+
+    // Runs the program from start-up until it exits (its status; the exit's message in
+    // exitMessage) or waits for a key that nobody types (nullopt).
     std::optional<int> run();
 
     // Row `row` of the Console's grid as UTF-8 glyphs.
@@ -48,12 +70,14 @@ struct ScriptedRig {
 
     VirtualClock clock;
     ScriptedKeyboard keys{clock};
+    RespondingKeyboard keyboard{keys};
     ScriptedDisplay display{clock};
     TemporaryFolder ownFolder;
     std::filesystem::path folder;
     FakePrinterPort printer;
     ScriptedTonePlayer tones{clock};
     Program program;
+    std::string exitMessage;
 };
 
 }  // namespace figgleberry::testing
