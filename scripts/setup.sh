@@ -6,11 +6,12 @@ BUILD_PACKAGES=(cmake g++ make pkg-config libncurses-dev libsdl2-dev libcups2-de
 # What playing needs beyond the build: the font of the desktop window.
 PLAY_PACKAGES=(unifont)
 # What the test suite and the benchmarks need: a terminal multiplexer to drive the real binary, a
-# print scheduler with a PDF queue and PDF tools, a virtual X display with input and screenshot
-# tools (and X's test extension for the window benchmark), a check of the launcher entry, the test
-# and benchmark libraries, and clang's fuzzing runtime.
+# print scheduler with a PDF queue and PDF tools, a virtual X display with a window manager (full
+# screen is its to grant), input and screenshot tools (and X's test extension for the window
+# benchmark), a check of the launcher entry, the test and benchmark libraries, and clang's fuzzing
+# runtime.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev tmux cups cups-client printer-driver-cups-pdf
-               poppler-utils xvfb xdotool x11-apps libx11-dev libxtst-dev desktop-file-utils clang
+               poppler-utils xvfb xdotool x11-apps openbox libx11-dev libxtst-dev desktop-file-utils clang
                libclang-rt-14-dev clang-format python3 procps)
 
 figgleberry_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

@@ -39,12 +39,8 @@ fail() {
     exit 1
 }
 
-# Xvfb picks a free display number and writes it to file descriptor 3.
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(tr -d '\n' <"$work/display")"
+source "$here/lib/virtual_display.sh"
+start_virtual_display "$work" || fail "Xvfb did not start"
 
 window=
 start_game() {
