@@ -227,6 +227,16 @@ bool CupsScheduler::waitUntilIdle(const std::string& queue, std::chrono::seconds
     return waitFor(patience, [&] { return std::system(command.c_str()) == 0; });
 }
 
+void SchedulerTest::SetUp() {
+    const std::string why = CupsScheduler::unavailableReason();
+    if (!why.empty()) {
+        GTEST_SKIP() << why;
+    }
+    scheduler = &CupsScheduler::shared();
+    unsetenv("LPDEST");
+    unsetenv("PRINTER");
+}
+
 std::string commandOutput(const std::string& command) {
     std::string output;
     if (FILE* pipe = popen(command.c_str(), "r")) {

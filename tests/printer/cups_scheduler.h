@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <filesystem>
 #include <set>
@@ -56,6 +58,15 @@ private:
     int pid_ = -1;
     std::set<std::filesystem::path> seenJobs_;
     std::set<std::filesystem::path> seenPdfs_;
+};
+
+// A test that prints through the process's own scheduler, choosing its queue through LPDEST:
+// skipped where no scheduler can run, and with no destination named when it starts.
+class SchedulerTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+
+    CupsScheduler* scheduler = nullptr;
 };
 
 // What a command line (pdfinfo, pdftotext, ...) prints on standard output.

@@ -17,7 +17,6 @@ namespace {
 
 using testing::commandOutput;
 
-using testing::CupsScheduler;
 using testing::kHighestNumberShown;
 using testing::kMainMenuShown;
 using testing::kNamePrompt;
@@ -28,19 +27,8 @@ using testing::ScriptedRig;
 
 constexpr const char* kDate = "03-05-1996";
 
-class SpooledPrintouts : public ::testing::Test {
+class SpooledPrintouts : public testing::SchedulerTest {
 protected:
-    void SetUp() override {
-        const std::string why = CupsScheduler::unavailableReason();
-        if (!why.empty()) {
-            GTEST_SKIP() << why;
-        }
-        scheduler = &CupsScheduler::shared();
-        unsetenv("LPDEST");
-        unsetenv("PRINTER");
-    }
-
-    CupsScheduler* scheduler = nullptr;
     SpoolerPort port;
 };
 

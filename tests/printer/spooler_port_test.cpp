@@ -15,21 +15,9 @@ namespace {
 
 using testing::commandOutput;
 
-using testing::CupsScheduler;
-
 // Every test here talks to the process's own scheduler and names its queue through LPDEST.
-class SpoolerPortTest : public ::testing::Test {
+class SpoolerPortTest : public testing::SchedulerTest {
 protected:
-    void SetUp() override {
-        const std::string why = CupsScheduler::unavailableReason();
-        if (!why.empty()) {
-            GTEST_SKIP() << why;
-        }
-        scheduler = &CupsScheduler::shared();
-        unsetenv("LPDEST");
-        unsetenv("PRINTER");
-    }
-
     // The error a printout raises, 0 when it was printed.
     static std::int16_t errorOfPrintout(PrinterChannel& printer, const std::string& line) {
         try {
@@ -40,8 +28,6 @@ protected:
         }
         return 0;
     }
-
-    CupsScheduler* scheduler = nullptr;
 };
 
 TEST_F(SpoolerPortTest, EachPrintoutIsOneJobOfExactlyTheChannelsBytes) {
