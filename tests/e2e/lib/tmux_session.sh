@@ -24,7 +24,11 @@ FB_DIR=$(mktemp -d "${TMPDIR:-/tmp}/figgleberry-e2e.XXXXXX")
 FB_PLAY="$FB_DIR/play"
 mkdir -p "$FB_PLAY"
 
-fb_tmux() { tmux -S "$FB_DIR/tmux.socket" "$@"; }
+# Every launch gets a socket of its own: a server that is still shutting down after kill-server
+# would otherwise take the next session's client on the old socket and drop it ("server exited
+# unexpectedly").
+FB_LAUNCHES=0
+fb_tmux() { tmux -S "$FB_DIR/tmux.$FB_LAUNCHES.socket" "$@"; }
 
 fb_cleanup() {
     fb_tmux kill-server 2>/dev/null || true
@@ -59,6 +63,7 @@ fb_launch() {
     local columns=$1 rows=$2 runner=$3
     rm -f "$FB_DIR/status" "$FB_DIR/stty" "$FB_DIR/pid"
     fb_tmux kill-server 2>/dev/null || true
+    FB_LAUNCHES=$((FB_LAUNCHES + 1))
     cat >"$FB_DIR/tmux.conf" <<CONF
 set -g default-terminal "$(fb_terminal_type)"
 set -g status off
