@@ -1,4 +1,3 @@
-#define NCURSES_WIDECHAR 1
 #include "platform/terminal/terminal_backend.h"
 
 #include <curses.h>
@@ -16,7 +15,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "console/cp437.h"
 #include "platform/termination.h"
 
 namespace figgleberry {
@@ -51,6 +49,46 @@ std::string capability(const char* name) {
 std::string restoreSequence() {
     std::string bytes = capability("sgr0") + capability("cnorm") + capability("rmcup");
     return bytes.empty() ? std::string("\033[0m\033[?25h\033[?1049l") : bytes;
+}
+
+TerminalCodes terminalCodes() {
+    if (capability("cup").empty()) {
+        throw std::runtime_error("this terminal type cannot place the cursor (TERM)");
+    }
+    TerminalCodes codes;
+    codes.moveTo = capability("cup");
+    codes.moveToColumn = capability("hpa");
+    codes.left = capability("cub1");
+    codes.clear = capability("clear");
+    codes.normal = capability("sgr0");
+    codes.defaultColours = capability("op");
+    codes.foreground = capability("setaf");
+    codes.background = capability("setab");
+    codes.bold = capability("bold");
+    codes.blink = capability("blink");
+    codes.reverse = capability("rev");
+    codes.scrollsAtBottomRight = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+    return codes;
+}
+
+ColourDepth colourDepth() {
+    if (capability("setaf").empty() || capability("setab").empty()) {
+        return ColourDepth::Monochrome;
+    }
+    return colourDepthFor(tigetnum("colors"));
+}
+
+// Everything goes out, however the terminal takes it in pieces; a terminal that has gone away
+// is noticed by the keyboard.
+void send(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+        if (written > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+        } else if (written < 0 && errno != EINTR) {
+            return;
+        }
+    }
 }
 
 // Keys arrive as they are typed: no line editing, no echo, no carriage-return translation, and
@@ -102,18 +140,22 @@ TerminalBackend::TerminalBackend() : signals_(STDIN_FILENO, STDOUT_FILENO) {
                                  (type != nullptr ? type : "") + "\" (TERM)");
     }
     set_term(screen_);
+    try {
+        painter_.emplace(terminalCodes(), colourDepth());
+    } catch (...) {
+        endwin();
+        delscreen(screen_);
+        throw;
+    }
     signals_.setRestoreSequence(restoreSequence());
     setInputModes();
     curs_set(0);
     leaveok(stdscr, TRUE);
-    if (has_colors()) {
-        start_color();
-        // The margins around the game keep the terminal's own colours.
-        use_default_colors();
-        depth_ = colourDepthFor(COLORS);
-    }
+    // ncurses puts the terminal into its drawing modes on its first update; the game's cells are
+    // then painted past it.
     erase();
     refresh();
+    painter_->setSize(LINES, COLS);
 }
 
 TerminalBackend::~TerminalBackend() {
@@ -192,18 +234,24 @@ void TerminalBackend::resize() {
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
         resizeterm(size.ws_row, size.ws_col);
     }
+    // After a suspension ncurses sets the drawing modes again on its next update.
     clearok(curscr, TRUE);
+    refresh();
+    painter_->forget();
+    painter_->setSize(LINES, COLS);
     shownValid_ = false;
     showingRequest_ = false;
     paint();
 }
 
 void TerminalBackend::paint() {
+    std::string bytes;
     if (LINES < kNeededRows || COLS < kNeededColumns) {
         if (!showingRequest_) {
-            erase();
-            mvaddnstr(0, 0, kEnlargeRequest, COLS);
-            refresh();
+            painter_->clear(bytes);
+            painter_->write(0, 0, kEnlargeRequest, bytes);
+            painter_->finish(bytes);
+            send(bytes);
             showingRequest_ = true;
             shownValid_ = false;
         }
@@ -211,7 +259,7 @@ void TerminalBackend::paint() {
     }
     const int width = wanted_.width;
     if (!shownValid_ || showingRequest_ || shown_.width != width) {
-        erase();
+        painter_->clear(bytes);
         shownValid_ = false;
         showingRequest_ = false;
     }
@@ -223,47 +271,14 @@ void TerminalBackend::paint() {
         for (int column = 1; column <= visibleColumns; ++column) {
             const Cell& cell = wanted_.at(row, column);
             if (!shownValid_ || shown_.at(row, column) != cell) {
-                drawCell(row, column, cell, top, left);
+                painter_->draw(top + row - 1, left + column - 1, cell.glyph, cell.attribute, bytes);
             }
         }
     }
+    painter_->finish(bytes);
+    send(bytes);
     shown_ = wanted_;
     shownValid_ = true;
-    refresh();
-}
-
-void TerminalBackend::drawCell(int row, int column, const Cell& cell, int top, int left) {
-    const CellLook& look = lookOf(cell.attribute);
-    const wchar_t glyph[2] = {static_cast<wchar_t>(kCp437ToUnicode[cell.glyph]), L'\0'};
-    cchar_t shown{};
-    setcchar(&shown, glyph, look.attributes, look.pair, nullptr);
-    mvadd_wch(top + row - 1, left + column - 1, &shown);
-}
-
-const TerminalBackend::CellLook& TerminalBackend::lookOf(std::uint8_t attribute) {
-    auto& look = looks_[attribute];
-    if (!look) {
-        const TerminalStyle style = terminalStyleOf(attribute, depth_);
-        CellLook made;
-        made.attributes = (style.bold ? A_BOLD : 0) | (style.blink ? A_BLINK : 0) | (style.reverse ? A_REVERSE : 0);
-        made.pair = style.foreground < 0 ? 0 : pairFor(style.foreground, style.background);
-        look = made;
-    }
-    return *look;
-}
-
-short TerminalBackend::pairFor(short foreground, short background) {
-    const int key = foreground * 256 + background;
-    if (const auto found = pairs_.find(key); found != pairs_.end()) {
-        return found->second;
-    }
-    const auto pair = static_cast<short>(pairs_.size() + 1);
-    if (pair >= COLOR_PAIRS) {
-        return 0;  // out of pairs: the terminal's own colours are better than none
-    }
-    init_pair(pair, foreground, background);
-    pairs_.emplace(key, pair);
-    return pair;
 }
 
 }  // namespace figgleberry

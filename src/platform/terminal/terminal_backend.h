@@ -1,21 +1,20 @@
 #pragma once
 
-#include <array>
 #include <chrono>
-#include <map>
 #include <optional>
 
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/terminal/key_decoder.h"
-#include "platform/terminal/terminal_colours.h"
+#include "platform/terminal/terminal_painter.h"
 #include "platform/terminal/terminal_signals.h"
 
 struct screen;  // ncurses' SCREEN, kept out of this header
 
 namespace figgleberry {
 
-// The game's screen and keyboard on the terminal it was started from, through ncursesw.
+// The game's screen and keyboard on the terminal it was started from. ncursesw reads the terminal's
+// entry, sets its modes and puts it back; TerminalPainter draws the cells.
 //
 // The cell grid is centred in the terminal; its row 25 may be cut off, since the game never uses
 // it. A terminal too small for 40 by 24 cells shows a request to enlarge it instead, and the
@@ -37,28 +36,18 @@ public:
     std::optional<KeyPress> nextKey(std::optional<std::chrono::nanoseconds> timeout) override;
 
 private:
-    struct CellLook {
-        unsigned int attributes = 0;
-        short pair = 0;
-    };
-
     void takeSignals();
     void suspend();
     void resize();
     void readInput();
     void paint();
-    void drawCell(int row, int column, const Cell& cell, int top, int left);
-    const CellLook& lookOf(std::uint8_t attribute);
-    short pairFor(short foreground, short background);
 
     TerminalSignals signals_;
     screen* screen_ = nullptr;
-    ColourDepth depth_ = ColourDepth::Monochrome;
+    std::optional<TerminalPainter> painter_;  // made once ncurses has read the terminal's entry
     KeyDecoder decoder_;
-    std::array<std::optional<CellLook>, 256> looks_{};
-    std::map<int, short> pairs_;  // foreground * 256 + background to an initialised pair
-    ScreenBuffer wanted_;         // the latest grid presented by the game
-    ScreenBuffer shown_;          // what the terminal shows of it
+    ScreenBuffer wanted_;  // the latest grid presented by the game
+    ScreenBuffer shown_;   // what the terminal shows of it
     bool shownValid_ = false;
     bool showingRequest_ = false;
 };

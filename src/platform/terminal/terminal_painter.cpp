@@ -1,0 +1,151 @@
+#include "platform/terminal/terminal_painter.h"
+
+#include <curses.h>
+#include <term.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "console/cp437.h"
+
+namespace figgleberry {
+namespace {
+
+constexpr short kUnknownColour = -2;
+
+// The terminal's own look: its colours, no attribute.
+const TerminalStyle kNormalStyle{};
+
+// tputs hands its bytes to a plain function, one at a time.
+thread_local std::string* codeTarget = nullptr;
+
+int appendToCodeTarget(int byte) {
+    codeTarget->push_back(static_cast<char>(byte));
+    return byte;
+}
+
+// Terminal codes go through tputs, which turns their padding marks ("$<2>") into what the
+// terminal needs, usually nothing.
+std::string codeText(const char* code) {
+    std::string text;
+    if (code != nullptr && *code != '\0') {
+        codeTarget = &text;
+        tputs(code, 1, appendToCodeTarget);
+        codeTarget = nullptr;
+    }
+    return text;
+}
+
+std::string codeText(const std::string& code) {
+    return codeText(code.c_str());
+}
+
+}  // namespace
+
+TerminalPainter::TerminalPainter(TerminalCodes codes, ColourDepth depth) : codes_(std::move(codes)), depth_(depth) {}
+
+void TerminalPainter::setSize(int rowCount, int columnCount) {
+    rows_ = rowCount;
+    columns_ = columnCount;
+    cursor_.reset();
+}
+
+void TerminalPainter::forget() {
+    cursor_.reset();
+    style_.reset();
+}
+
+void TerminalPainter::clear(std::string& out) {
+    setStyle(kNormalStyle, out);
+    out += codeText(codes_.clear);
+    cursor_ = codes_.clear.empty() ? std::nullopt : std::optional(Position{});
+}
+
+void TerminalPainter::draw(int row, int column, std::uint8_t glyph, std::uint8_t attribute, std::string& out) {
+    if (codes_.scrollsAtBottomRight && row == rows_ - 1 && column == columns_ - 1) {
+        return;  // writing there would scroll the whole screen up a line
+    }
+    moveTo({row, column}, out);
+    setStyle(terminalStyleOf(attribute, depth_), out);
+    appendUtf8(out, kCp437ToUnicode[glyph]);
+    advance();
+}
+
+void TerminalPainter::write(int row, int column, std::string_view text, std::string& out) {
+    moveTo({row, column}, out);
+    setStyle(kNormalStyle, out);
+    for (const char letter : text.substr(0, static_cast<std::size_t>(std::max(0, columns_ - column)))) {
+        out += letter;
+        advance();
+    }
+}
+
+void TerminalPainter::finish(std::string& out) {
+    setStyle(kNormalStyle, out);
+}
+
+void TerminalPainter::moveTo(Position target, std::string& out) {
+    if (cursor_ == target) {
+        return;
+    }
+    std::string best = codeText(tiparm(codes_.moveTo.c_str(), target.row, target.column));
+    const auto offer = [&best](std::string candidate) {
+        if (!candidate.empty() && candidate.size() < best.size()) {
+            best = std::move(candidate);
+        }
+    };
+    if (cursor_ && cursor_->row == target.row) {
+        if (!codes_.moveToColumn.empty()) {
+            offer(codeText(tiparm(codes_.moveToColumn.c_str(), target.column)));
+        }
+        if (target.column == cursor_->column - 1) {
+            offer(codeText(codes_.left));
+        }
+    }
+    out += best;
+    cursor_ = target;
+}
+
+void TerminalPainter::setStyle(const TerminalStyle& style, std::string& out) {
+    if (style_ == style) {
+        return;
+    }
+    TerminalStyle from = style_.value_or(TerminalStyle{});
+    // An unknown state is cleared first, so that the update starts from a known one.
+    const bool turnsOff =
+        !style_ || (from.bold && !style.bold) || (from.blink && !style.blink) || (from.reverse && !style.reverse);
+    if (turnsOff) {
+        // Attributes can only be turned off all at once; the colours may go with them.
+        out += codeText(codes_.normal);
+        from = TerminalStyle{kUnknownColour, kUnknownColour, false, false, false};
+    }
+    if (style.bold && !from.bold) out += codeText(codes_.bold);
+    if (style.blink && !from.blink) out += codeText(codes_.blink);
+    if (style.reverse && !from.reverse) out += codeText(codes_.reverse);
+    const bool toOwnColours = (style.foreground < 0 && from.foreground != style.foreground) ||
+                              (style.background < 0 && from.background != style.background);
+    if (toOwnColours) {
+        out += codeText(codes_.defaultColours);
+        from.foreground = from.background = -1;
+    }
+    if (style.foreground >= 0 && style.foreground != from.foreground) {
+        out += codeText(tiparm(codes_.foreground.c_str(), style.foreground));
+    }
+    if (style.background >= 0 && style.background != from.background) {
+        out += codeText(tiparm(codes_.background.c_str(), style.background));
+    }
+    style_ = style;
+}
+
+// Every code page 437 glyph is one column wide.
+void TerminalPainter::advance() {
+    if (!cursor_) {
+        return;
+    }
+    // At the right margin the terminal waits to wrap: the next cell needs a move of its own.
+    if (++cursor_->column >= columns_) {
+        cursor_.reset();
+    }
+}
+
+}  // namespace figgleberry

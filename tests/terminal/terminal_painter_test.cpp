@@ -1,0 +1,183 @@
+#include "platform/terminal/terminal_painter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace figgleberry {
+namespace {
+
+constexpr std::uint8_t kWhiteOnGreen = 0x2F;
+constexpr std::uint8_t kBlinkingWhiteOnGreen = 0xAF;
+constexpr std::uint8_t kYellowOnBlue = 0x1E;
+constexpr std::uint8_t kLetterA = 'a';
+constexpr std::uint8_t kCursor = '_';
+
+// Codes as an xterm's entry spells them, typed by hand.
+TerminalCodes xtermCodes() {
+    TerminalCodes codes;
+    codes.moveTo = "\033[%i%p1%d;%p2%dH";
+    codes.moveToColumn = "\033[%i%p1%dG";
+    codes.left = "\b";
+    codes.clear = "\033[H\033[2J";
+    codes.normal = "\033[m";
+    codes.defaultColours = "\033[39;49m";
+    codes.foreground = "\033[38;5;%p1%dm";
+    codes.background = "\033[48;5;%p1%dm";
+    codes.bold = "\033[1m";
+    codes.blink = "\033[5m";
+    codes.reverse = "\033[7m";
+    return codes;
+}
+
+struct Draw {
+    int row;
+    int column;
+    std::uint8_t glyph;
+    std::uint8_t attribute;
+};
+
+class TerminalPainterTest : public ::testing::Test {
+protected:
+    explicit TerminalPainterTest(TerminalCodes codes = xtermCodes(), ColourDepth depth = ColourDepth::TwoFiftySix)
+        : painter_(std::move(codes), depth) {
+        painter_.setSize(25, 80);
+    }
+
+    // One update as the backend makes it: the cells, then the terminal's own attributes again.
+    std::string update(const std::vector<Draw>& draws) {
+        std::string out;
+        for (const Draw& draw : draws) {
+            painter_.draw(draw.row, draw.column, draw.glyph, draw.attribute, out);
+        }
+        painter_.finish(out);
+        return out;
+    }
+
+    TerminalPainter painter_;
+};
+
+TEST_F(TerminalPainterTest, ATypedLetterCostsOneStepBackTheColoursOnceAndTheBlink) {
+    update({{14, 45, kCursor, kBlinkingWhiteOnGreen}});
+    EXPECT_EQ(update({{14, 45, kLetterA, kWhiteOnGreen}, {14, 46, kCursor, kBlinkingWhiteOnGreen}}),
+              "\b\033[38;5;231m\033[48;5;34ma\033[5m_\033[m\033[39;49m");
+}
+
+TEST_F(TerminalPainterTest, TheFirstUpdateStartsFromPlainAttributes) {
+    std::string out;
+    painter_.clear(out);
+    EXPECT_EQ(out, "\033[m\033[39;49m\033[H\033[2J");
+}
+
+TEST_F(TerminalPainterTest, TurningBlinkOffClearsAttributesAndSendsTheColoursAgain) {
+    std::string out;
+    painter_.clear(out);
+    out.clear();
+    painter_.draw(0, 0, kCursor, kBlinkingWhiteOnGreen, out);
+    painter_.draw(0, 1, kLetterA, kWhiteOnGreen, out);
+    EXPECT_EQ(out, "\033[5m\033[38;5;231m\033[48;5;34m_\033[m\033[38;5;231m\033[48;5;34ma");
+}
+
+TEST_F(TerminalPainterTest, OnlyTheColourThatChangesIsSent) {
+    std::string out;
+    painter_.clear(out);
+    painter_.draw(0, 0, kLetterA, kWhiteOnGreen, out);
+    out.clear();
+    painter_.draw(0, 1, kLetterA, 0x2E, out);  // yellow on the same green
+    painter_.draw(0, 2, kLetterA, kYellowOnBlue, out);
+    EXPECT_EQ(out, "\033[38;5;227ma\033[48;5;19ma");
+}
+
+struct MoveCase {
+    const char* name;
+    int fromColumn;  // the cursor stands just right of the cell drawn here, on row 4
+    int row;
+    int column;
+    const char* move;
+};
+
+TEST_F(TerminalPainterTest, TheCursorMovesByTheShortestCode) {
+    const MoveCase cases[] = {
+        {"the next cell", 10, 4, 11, ""},
+        {"one back", 10, 4, 10, "\b"},
+        {"along the row", 10, 4, 30, "\033[31G"},
+        {"another row", 10, 7, 11, "\033[8;12H"},
+        {"after the last column, which waits to wrap", 79, 5, 0, "\033[6;1H"},
+    };
+    for (const MoveCase& c : cases) {
+        std::string out;
+        painter_.draw(4, c.fromColumn, kLetterA, kWhiteOnGreen, out);
+        out.clear();
+        painter_.draw(c.row, c.column, kLetterA, kWhiteOnGreen, out);
+        EXPECT_EQ(out, std::string(c.move) + "a") << c.name;
+    }
+}
+
+TEST_F(TerminalPainterTest, EnlargeRequestIsPlainTextCutAtTheRightEdge) {
+    painter_.setSize(10, 12);
+    std::string out;
+    painter_.clear(out);
+    out.clear();
+    painter_.write(0, 0, "Please enlarge to 40 x 24", out);
+    painter_.finish(out);
+    EXPECT_EQ(out, "Please enlar");
+}
+
+class PaddedTerminalTest : public TerminalPainterTest {
+protected:
+    static TerminalCodes paddedCodes() {
+        TerminalCodes codes = xtermCodes();
+        codes.scrollsAtBottomRight = true;
+        codes.bold = "\033[1m$<2>";
+        codes.foreground = "\033[3%p1%dm";
+        codes.background = "\033[4%p1%dm";
+        return codes;
+    }
+    PaddedTerminalTest() : TerminalPainterTest(paddedCodes(), ColourDepth::Eight) {}
+};
+
+TEST_F(PaddedTerminalTest, PaddingMarksAreNotSentAndBrightColoursAreBold) {
+    std::string out;
+    painter_.clear(out);
+    out.clear();
+    painter_.draw(0, 0, kLetterA, kWhiteOnGreen, out);
+    EXPECT_EQ(out, "\033[1m\033[37m\033[42ma");
+}
+
+TEST_F(PaddedTerminalTest, TheBottomRightCellIsLeftAloneWhereWritingItWouldScroll) {
+    std::string out;
+    painter_.clear(out);
+    out.clear();
+    painter_.draw(24, 79, kLetterA, kWhiteOnGreen, out);
+    EXPECT_EQ(out, "");
+    painter_.draw(24, 78, kLetterA, kWhiteOnGreen, out);
+    EXPECT_EQ(out, "\033[25;79H\033[1m\033[37m\033[42ma");
+}
+
+TEST_F(TerminalPainterTest, TheBottomRightCellIsDrawnWhereTheTerminalWaitsToWrap) {
+    std::string out;
+    painter_.clear(out);
+    out.clear();
+    painter_.draw(24, 79, kLetterA, kWhiteOnGreen, out);
+    EXPECT_EQ(out, "\033[25;80H\033[38;5;231m\033[48;5;34ma");
+}
+
+TEST(MonochromeTerminalPainter, BackgroundsAreReverseAndBrightForegroundsBold) {
+    TerminalCodes codes = xtermCodes();
+    codes.foreground.clear();
+    codes.background.clear();
+    codes.defaultColours.clear();
+    TerminalPainter painter(codes, ColourDepth::Monochrome);
+    painter.setSize(25, 80);
+    std::string out;
+    painter.clear(out);
+    out.clear();
+    painter.draw(0, 0, kLetterA, kWhiteOnGreen, out);
+    painter.draw(0, 1, kLetterA, 0x07, out);  // grey on black: the terminal's own look
+    painter.finish(out);
+    EXPECT_EQ(out, "\033[1m\033[7ma\033[ma");
+}
+
+}  // namespace
+}  // namespace figgleberry
