@@ -1,6 +1,7 @@
 // Peak resident memory of the game over a short session: greeting, name, menu, a redrawn menu,
-// the credits on the way out. Most resident pages are shared libraries that every program using
-// them shares, so the game's own part (proportional and private) is printed beside it.
+// the credits on the way out. Most resident pages are the files of shared libraries, so the
+// game's own part (its anonymous memory: heap, stacks, written data) is printed beside them.
+// Private pages would not do: a library page counts as private while no other process maps it.
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -18,7 +19,8 @@ int main(int argc, char** argv) {
     game.readUntilQuiet(300ms);
     const long atMenu = game.peakResidentKilobytes();
     const long proportional = game.memoryKilobytes("Pss");
-    const long own = game.memoryKilobytes("Private_Dirty") + game.memoryKilobytes("Private_Clean");
+    const long own = game.memoryKilobytes("Anonymous");
+    const long files = game.memoryKilobytes("Rss") - own;
     const int status = game.leave();
     rusage children{};
     getrusage(RUSAGE_CHILDREN, &children);
@@ -26,6 +28,9 @@ int main(int argc, char** argv) {
         "peak resident memory: %.2f MB at the main menu, %.2f MB over the whole run (exit status %d; "
         "target < 10 MB)\n",
         static_cast<double>(atMenu) / 1024.0, static_cast<double>(children.ru_maxrss) / 1024.0, status);
-    std::printf("  of it at the main menu: %.2f MB proportional share (PSS), %.2f MB the game's own (private)\n",
-                static_cast<double>(proportional) / 1024.0, static_cast<double>(own) / 1024.0);
+    std::printf(
+        "  of it at the main menu: %.2f MB the game's own (anonymous), %.2f MB pages of files (the program and "
+        "its libraries); %.2f MB proportional share (PSS)\n",
+        static_cast<double>(own) / 1024.0, static_cast<double>(files) / 1024.0,
+        static_cast<double>(proportional) / 1024.0);
 }

@@ -163,6 +163,19 @@ TEST_F(TerminalPainterTest, TheBottomRightCellIsDrawnWhereTheTerminalWaitsToWrap
     EXPECT_EQ(out, "\033[25;80H\033[38;5;231m\033[48;5;34ma");
 }
 
+TEST(TerminalPainterWithoutOwnColourCode, GivesTheColoursBackWithTheAttributes) {
+    TerminalCodes codes = xtermCodes();
+    codes.defaultColours.clear();
+    TerminalPainter painter(codes, ColourDepth::TwoFiftySix);
+    painter.setSize(25, 80);
+    std::string out;
+    painter.clear(out);
+    out.clear();
+    painter.draw(0, 0, kLetterA, kWhiteOnGreen, out);
+    painter.finish(out);
+    EXPECT_EQ(out, "\033[38;5;231m\033[48;5;34ma\033[m");
+}
+
 TEST(MonochromeTerminalPainter, BackgroundsAreReverseAndBrightForegroundsBold) {
     TerminalCodes codes = xtermCodes();
     codes.foreground.clear();

@@ -111,9 +111,14 @@ void TerminalPainter::setStyle(const TerminalStyle& style, std::string& out) {
         return;
     }
     TerminalStyle from = style_.value_or(TerminalStyle{});
-    // An unknown state is cleared first, so that the update starts from a known one.
-    const bool turnsOff =
-        !style_ || (from.bold && !style.bold) || (from.blink && !style.blink) || (from.reverse && !style.reverse);
+    const auto toOwnColours = [&style](const TerminalStyle& current) {
+        return (style.foreground < 0 && current.foreground != style.foreground) ||
+               (style.background < 0 && current.background != style.background);
+    };
+    // An unknown state is cleared first, so that the update starts from a known one; a terminal
+    // without a code for its own colours gets them back with the attributes.
+    const bool turnsOff = !style_ || (from.bold && !style.bold) || (from.blink && !style.blink) ||
+                          (from.reverse && !style.reverse) || (codes_.defaultColours.empty() && toOwnColours(from));
     if (turnsOff) {
         // Attributes can only be turned off all at once; the colours may go with them.
         out += codeText(codes_.normal);
@@ -122,9 +127,7 @@ void TerminalPainter::setStyle(const TerminalStyle& style, std::string& out) {
     if (style.bold && !from.bold) out += codeText(codes_.bold);
     if (style.blink && !from.blink) out += codeText(codes_.blink);
     if (style.reverse && !from.reverse) out += codeText(codes_.reverse);
-    const bool toOwnColours = (style.foreground < 0 && from.foreground != style.foreground) ||
-                              (style.background < 0 && from.background != style.background);
-    if (toOwnColours) {
+    if (toOwnColours(from)) {
         out += codeText(codes_.defaultColours);
         from.foreground = from.background = -1;
     }
