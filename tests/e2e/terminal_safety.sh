@@ -58,13 +58,8 @@ for moment in at_menu in_reaction; do
     "$moment"
     pid=$(fb_pid)
     fb_tmux kill-session -t game
-    waited=0
-    until ended "$pid"; do
-        sleep 0.05
-        waited=$((waited + 1))
-        [ "$waited" -lt 200 ] || fb_fail "the game lived on for 10 s after its terminal was closed ($moment)"
-    done
+    fb_poll 10 ended "$pid" || fb_fail "the game lived on for 10 s after its terminal was closed ($moment)"
     malformed=$(fb_malformed_lines "$FB_PLAY/Ann.DAT")
     [ -z "$malformed" ] || fb_fail "the user file holds malformed lines after the terminal closed: $malformed"
-    fb_pass "the terminal closed under the game ($moment): it ended within $((waited * 50)) ms"
+    fb_pass "the terminal closed under the game ($moment): it ended within $((FB_POLLS * 50)) ms"
 done

@@ -5,6 +5,7 @@
 #   fb_type TEXT, fb_keys KEY...      type literal text, or send tmux key names (Enter, Escape, C-z)
 #   fb_wait_for TEXT [SECONDS]        wait until TEXT is on the screen (fb_on_screen: is it now)
 #   fb_wait_at TEXT ROW COLUMN        wait until TEXT stands at that place of the screen
+#   fb_poll SECONDS COMMAND...        run COMMAND every 50 ms until it succeeds (status 1 if never)
 #   fb_text_at ROW COLUMN LENGTH      characters of the screen; fb_style_at ROW COLUMN: their look
 #   fb_screen, fb_screen_colours      the screen as text, or with its colours (trailing blanks kept)
 #   fb_signal SIGNAL                  send a signal to the game's process
@@ -116,13 +117,24 @@ fb_start_job_control() {
 
 fb_resume_job() { touch "$FB_DIR/resume"; }
 
-fb_wait_stopped() {
-    local seconds=${1:-10} waited=0
-    while [ ! -e "$FB_DIR/stopped" ]; do
+# Runs COMMAND every 50 ms until it succeeds; returns 1 if it still has not after SECONDS.
+# FB_POLLS tells how many times it waited.
+fb_poll() {
+    local seconds=$1
+    shift
+    FB_POLLS=0
+    until "$@"; do
+        [ "$FB_POLLS" -lt $((seconds * 20)) ] || return 1
         sleep 0.05
-        waited=$((waited + 1))
-        if [ "$waited" -ge $((seconds * 20)) ]; then fb_fail "the game did not stop within $seconds s"; fi
+        FB_POLLS=$((FB_POLLS + 1))
     done
+}
+
+fb_not() { ! "$@"; }
+
+fb_wait_stopped() {
+    local seconds=${1:-10}
+    fb_poll "$seconds" test -e "$FB_DIR/stopped" || fb_fail "the game did not stop within $seconds s"
 }
 
 fb_keys() { fb_tmux send-keys -t game "$@"; }
@@ -138,30 +150,17 @@ fb_on_screen() {
 }
 
 fb_wait_for() {
-    local text=$1 seconds=${2:-10} waited=0
-    until fb_on_screen "$text"; do
-        sleep 0.05
-        waited=$((waited + 1))
-        if [ "$waited" -ge $((seconds * 20)) ]; then fb_fail "\"$text\" did not appear within $seconds s"; fi
-    done
+    local text=$1 seconds=${2:-10}
+    fb_poll "$seconds" fb_on_screen "$text" || fb_fail "\"$text\" did not appear within $seconds s"
 }
 
 fb_wait_gone() {
-    local text=$1 seconds=${2:-10} waited=0
-    while fb_on_screen "$text"; do
-        sleep 0.05
-        waited=$((waited + 1))
-        if [ "$waited" -ge $((seconds * 20)) ]; then fb_fail "\"$text\" was still there after $seconds s"; fi
-    done
+    local text=$1 seconds=${2:-10}
+    fb_poll "$seconds" fb_not fb_on_screen "$text" || fb_fail "\"$text\" was still there after $seconds s"
 }
 
 fb_pid() {
-    local waited=0
-    while [ ! -s "$FB_DIR/pid" ]; do
-        sleep 0.05
-        waited=$((waited + 1))
-        if [ "$waited" -ge 100 ]; then fb_fail "the game never started"; fi
-    done
+    fb_poll 5 test -s "$FB_DIR/pid" || fb_fail "the game never started"
     cat "$FB_DIR/pid"
 }
 
@@ -170,25 +169,21 @@ fb_signal() { kill -s "$1" "$(fb_pid)" || fb_fail "could not send $1 to the game
 fb_running() { [ ! -e "$FB_DIR/status" ]; }
 
 fb_wait_exit() {
-    local seconds=${1:-10} waited=0
-    while fb_running; do
-        sleep 0.05
-        waited=$((waited + 1))
-        if [ "$waited" -ge $((seconds * 20)) ]; then fb_fail "the game did not end within $seconds s"; fi
-    done
+    local seconds=${1:-10}
+    fb_poll "$seconds" fb_not fb_running || fb_fail "the game did not end within $seconds s"
     cat "$FB_DIR/status"
 }
 
-# Ends the game from the menu with Esc; a screen shown on the way out (the credits) gets a key.
+# Ends the game from the menu with Esc; a screen shown on the way out (the credits) gets a key
+# each second.
 fb_leave_with_escape() {
     fb_keys Escape
-    local waited=0
-    while fb_running; do
-        sleep 0.05
-        waited=$((waited + 1))
-        if [ $((waited % 20)) -eq 0 ]; then fb_keys Enter; fi
-        if [ "$waited" -ge 200 ]; then fb_fail "the game did not end after Esc"; fi
+    local second
+    for second in $(seq 10); do
+        fb_poll 1 fb_not fb_running && return
+        fb_keys Enter
     done
+    fb_fail "the game did not end after Esc"
 }
 
 FB_LIB=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -198,16 +193,13 @@ FB_LIB=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 fb_text_at() { fb_screen_colours | python3 -X utf8 "$FB_LIB/screen_cells.py" text "$1" "$2" "$3"; }
 fb_style_at() { fb_screen_colours | python3 -X utf8 "$FB_LIB/screen_cells.py" style "$1" "$2"; }
 
-# Waits until TEXT stands at ROW, COLUMN of the screen.
+# Is TEXT at ROW, COLUMN of the screen now; fb_wait_at waits until it is.
+fb_is_at() { [ "$(fb_text_at "$2" "$3" "${#1}")" = "$1" ]; }
+
 fb_wait_at() {
-    local text=$1 row=$2 column=$3 seconds=${4:-10} waited=0
-    until [ "$(fb_text_at "$row" "$column" "${#text}")" = "$text" ]; do
-        sleep 0.05
-        waited=$((waited + 1))
-        if [ "$waited" -ge $((seconds * 20)) ]; then
-            fb_fail "\"$text\" did not appear at $row, $column (there: \"$(fb_text_at "$row" "$column" "${#text}")\")"
-        fi
-    done
+    local text=$1 row=$2 column=$3 seconds=${4:-10}
+    fb_poll "$seconds" fb_is_at "$text" "$row" "$column" ||
+        fb_fail "\"$text\" did not appear at $row, $column (there: \"$(fb_text_at "$row" "$column" "${#text}")\")"
 }
 
 fb_expect_sane() {
