@@ -9,11 +9,10 @@
 int main(int argc, char** argv) {
     using namespace std::chrono_literals;
     figgleberry::bench::PtySession game(figgleberry::bench::gameBinary(argc, argv), 80, 25);
-    if (!game.readUntil("first", 10s)) {
+    if (!game.reachNamePrompt()) {
         std::puts("key-to-screen latency: the greeting did not appear");
         return 0;
     }
-    game.readUntilQuiet(300ms);
     std::vector<double> milliseconds;
     for (int round = 0; round < 300; ++round) {
         const auto written = std::chrono::steady_clock::now();

@@ -10,11 +10,10 @@
 int main(int argc, char** argv) {
     using namespace std::chrono_literals;
     figgleberry::bench::PtySession game(figgleberry::bench::gameBinary(argc, argv), 80, 25);
-    if (!game.readUntil("first", 10s)) {
+    if (!game.reachNamePrompt()) {
         std::puts("bytes per typed letter: the greeting did not appear");
         return 0;
     }
-    game.readUntilQuiet(300ms);
     std::vector<std::size_t> counts;
     for (const char letter : std::string_view("abcdefghij")) {  // the field holds ten
         game.type(std::string_view(&letter, 1));

@@ -103,10 +103,16 @@ std::size_t PtySession::readUntilQuiet(std::chrono::milliseconds quiet) {
     return total;
 }
 
-bool PtySession::reachMainMenu(std::string_view name) {
+bool PtySession::reachNamePrompt() {
     using namespace std::chrono_literals;
     if (!readUntil("first", 10s)) return false;
-    readUntilQuiet(200ms);
+    readUntilQuiet(300ms);
+    return true;
+}
+
+bool PtySession::reachMainMenu(std::string_view name) {
+    using namespace std::chrono_literals;
+    if (!reachNamePrompt()) return false;
     type(name);
     type("\r");
     return readUntil("like to do", 5s).has_value() || recent_.find("want to do") != std::string::npos;

@@ -32,6 +32,9 @@ public:
     // Everything read since the last readUntil() or readUntilQuiet() began.
     const std::string& recent() const { return recent_; }
 
+    // Waits for the name prompt and for the opening animation to settle after it; false if it
+    // did not come.
+    bool reachNamePrompt();
     // Greets with `name` and waits for the main menu; false if it did not come.
     bool reachMainMenu(std::string_view name);
     // Leaves with Esc (and a key for any screen on the way out) and waits for the process to
