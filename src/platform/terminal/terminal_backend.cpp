@@ -14,6 +14,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/termination.h"
 
@@ -52,9 +53,6 @@ std::string restoreSequence() {
 }
 
 TerminalCodes terminalCodes() {
-    if (capability("cup").empty()) {
-        throw std::runtime_error("this terminal type cannot place the cursor (TERM)");
-    }
     TerminalCodes codes;
     codes.moveTo = capability("cup");
     codes.moveToColumn = capability("hpa");
@@ -68,11 +66,14 @@ TerminalCodes terminalCodes() {
     codes.blink = capability("blink");
     codes.reverse = capability("rev");
     codes.scrollsAtBottomRight = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+    if (codes.moveTo.empty()) {
+        throw std::runtime_error("this terminal type cannot place the cursor (TERM)");
+    }
     return codes;
 }
 
-ColourDepth colourDepth() {
-    if (capability("setaf").empty() || capability("setab").empty()) {
+ColourDepth colourDepthOf(const TerminalCodes& codes) {
+    if (codes.foreground.empty() || codes.background.empty()) {
         return ColourDepth::Monochrome;
     }
     return colourDepthFor(tigetnum("colors"));
@@ -141,7 +142,9 @@ TerminalBackend::TerminalBackend() : signals_(STDIN_FILENO, STDOUT_FILENO) {
     }
     set_term(screen_);
     try {
-        painter_.emplace(terminalCodes(), colourDepth());
+        TerminalCodes codes = terminalCodes();
+        const ColourDepth depth = colourDepthOf(codes);
+        painter_.emplace(std::move(codes), depth);
     } catch (...) {
         endwin();
         delscreen(screen_);
@@ -234,8 +237,8 @@ void TerminalBackend::resize() {
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
         resizeterm(size.ws_row, size.ws_col);
     }
-    // After a suspension ncurses sets the drawing modes again on its next update.
-    clearok(curscr, TRUE);
+    // After a suspension ncurses sets the drawing modes again on its next update; the painter
+    // then clears the screen and draws it whole.
     refresh();
     painter_->forget();
     painter_->setSize(LINES, COLS);
