@@ -38,54 +38,70 @@ struct Draw {
     std::uint8_t attribute;
 };
 
-class TerminalPainterTest : public ::testing::Test {
-protected:
-    explicit TerminalPainterTest(TerminalCodes codes = xtermCodes(), ColourDepth depth = ColourDepth::TwoFiftySix)
-        : painter_(std::move(codes), depth) {
-        painter_.setSize(25, 80);
+// A painter for an 80x25 terminal that knows nothing yet of its cursor or attributes.
+TerminalPainter painterFor(TerminalCodes codes = xtermCodes(), ColourDepth depth = ColourDepth::TwoFiftySix) {
+    TerminalPainter painter(std::move(codes), depth);
+    painter.setSize(25, 80);
+    return painter;
+}
+
+// The same, its screen just cleared, so that what it sends next stands alone.
+TerminalPainter clearedPainter(TerminalCodes codes = xtermCodes(), ColourDepth depth = ColourDepth::TwoFiftySix) {
+    TerminalPainter painter = painterFor(std::move(codes), depth);
+    std::string discarded;
+    painter.clear(discarded);
+    return painter;
+}
+
+// One update as the backend makes it: the cells, then the terminal's own attributes again.
+std::string update(TerminalPainter& painter, const std::vector<Draw>& draws) {
+    std::string out;
+    for (const Draw& draw : draws) {
+        painter.draw(draw.row, draw.column, draw.glyph, draw.attribute, out);
     }
+    painter.finish(out);
+    return out;
+}
 
-    // One update as the backend makes it: the cells, then the terminal's own attributes again.
-    std::string update(const std::vector<Draw>& draws) {
-        std::string out;
-        for (const Draw& draw : draws) {
-            painter_.draw(draw.row, draw.column, draw.glyph, draw.attribute, out);
-        }
-        painter_.finish(out);
-        return out;
-    }
+// Codes of an older terminal: 8 colours, padding in its codes, and a last cell that scrolls.
+TerminalCodes paddedCodes() {
+    TerminalCodes codes = xtermCodes();
+    codes.scrollsAtBottomRight = true;
+    codes.bold = "\033[1m$<2>";
+    codes.foreground = "\033[3%p1%dm";
+    codes.background = "\033[4%p1%dm";
+    return codes;
+}
 
-    TerminalPainter painter_;
-};
-
-TEST_F(TerminalPainterTest, ATypedLetterCostsOneStepBackTheColoursOnceAndTheBlink) {
-    update({{14, 45, kCursor, kBlinkingWhiteOnGreen}});
-    EXPECT_EQ(update({{14, 45, kLetterA, kWhiteOnGreen}, {14, 46, kCursor, kBlinkingWhiteOnGreen}}),
+TEST(TerminalPainter, ATypedLetterCostsOneStepBackTheColoursOnceAndTheBlink) {
+    TerminalPainter painter = painterFor();
+    update(painter, {{14, 45, kCursor, kBlinkingWhiteOnGreen}});
+    EXPECT_EQ(update(painter, {{14, 45, kLetterA, kWhiteOnGreen}, {14, 46, kCursor, kBlinkingWhiteOnGreen}}),
               "\b\033[38;5;231m\033[48;5;34ma\033[5m_\033[m\033[39;49m");
 }
 
-TEST_F(TerminalPainterTest, TheFirstUpdateStartsFromPlainAttributes) {
+TEST(TerminalPainter, TheFirstUpdateStartsFromPlainAttributes) {
+    TerminalPainter painter = painterFor();
     std::string out;
-    painter_.clear(out);
+    painter.clear(out);
     EXPECT_EQ(out, "\033[m\033[39;49m\033[H\033[2J");
 }
 
-TEST_F(TerminalPainterTest, TurningBlinkOffClearsAttributesAndSendsTheColoursAgain) {
+TEST(TerminalPainter, TurningBlinkOffClearsAttributesAndSendsTheColoursAgain) {
+    TerminalPainter painter = clearedPainter();
     std::string out;
-    painter_.clear(out);
-    out.clear();
-    painter_.draw(0, 0, kCursor, kBlinkingWhiteOnGreen, out);
-    painter_.draw(0, 1, kLetterA, kWhiteOnGreen, out);
+    painter.draw(0, 0, kCursor, kBlinkingWhiteOnGreen, out);
+    painter.draw(0, 1, kLetterA, kWhiteOnGreen, out);
     EXPECT_EQ(out, "\033[5m\033[38;5;231m\033[48;5;34m_\033[m\033[38;5;231m\033[48;5;34ma");
 }
 
-TEST_F(TerminalPainterTest, OnlyTheColourThatChangesIsSent) {
+TEST(TerminalPainter, OnlyTheColourThatChangesIsSent) {
+    TerminalPainter painter = clearedPainter();
     std::string out;
-    painter_.clear(out);
-    painter_.draw(0, 0, kLetterA, kWhiteOnGreen, out);
+    painter.draw(0, 0, kLetterA, kWhiteOnGreen, out);
     out.clear();
-    painter_.draw(0, 1, kLetterA, 0x2E, out);  // yellow on the same green
-    painter_.draw(0, 2, kLetterA, kYellowOnBlue, out);
+    painter.draw(0, 1, kLetterA, 0x2E, out);  // yellow on the same green
+    painter.draw(0, 2, kLetterA, kYellowOnBlue, out);
     EXPECT_EQ(out, "\033[38;5;227ma\033[48;5;19ma");
 }
 
@@ -97,7 +113,7 @@ struct MoveCase {
     const char* move;
 };
 
-TEST_F(TerminalPainterTest, TheCursorMovesByTheShortestCode) {
+TEST(TerminalPainter, TheCursorMovesByTheShortestCode) {
     const MoveCase cases[] = {
         {"the next cell", 10, 4, 11, ""},
         {"one back", 10, 4, 10, "\b"},
@@ -105,91 +121,65 @@ TEST_F(TerminalPainterTest, TheCursorMovesByTheShortestCode) {
         {"another row", 10, 7, 11, "\033[8;12H"},
         {"after the last column, which waits to wrap", 79, 5, 0, "\033[6;1H"},
     };
+    TerminalPainter painter = painterFor();
     for (const MoveCase& c : cases) {
         std::string out;
-        painter_.draw(4, c.fromColumn, kLetterA, kWhiteOnGreen, out);
+        painter.draw(4, c.fromColumn, kLetterA, kWhiteOnGreen, out);
         out.clear();
-        painter_.draw(c.row, c.column, kLetterA, kWhiteOnGreen, out);
+        painter.draw(c.row, c.column, kLetterA, kWhiteOnGreen, out);
         EXPECT_EQ(out, std::string(c.move) + "a") << c.name;
     }
 }
 
-TEST_F(TerminalPainterTest, EnlargeRequestIsPlainTextCutAtTheRightEdge) {
-    painter_.setSize(10, 12);
-    std::string out;
-    painter_.clear(out);
-    out.clear();
-    painter_.write(0, 0, "Please enlarge to 40 x 24", out);
-    painter_.finish(out);
-    EXPECT_EQ(out, "Please enlar");
-}
-
-class PaddedTerminalTest : public TerminalPainterTest {
-protected:
-    static TerminalCodes paddedCodes() {
-        TerminalCodes codes = xtermCodes();
-        codes.scrollsAtBottomRight = true;
-        codes.bold = "\033[1m$<2>";
-        codes.foreground = "\033[3%p1%dm";
-        codes.background = "\033[4%p1%dm";
-        return codes;
-    }
-    PaddedTerminalTest() : TerminalPainterTest(paddedCodes(), ColourDepth::Eight) {}
-};
-
-TEST_F(PaddedTerminalTest, PaddingMarksAreNotSentAndBrightColoursAreBold) {
-    std::string out;
-    painter_.clear(out);
-    out.clear();
-    painter_.draw(0, 0, kLetterA, kWhiteOnGreen, out);
-    EXPECT_EQ(out, "\033[1m\033[37m\033[42ma");
-}
-
-TEST_F(PaddedTerminalTest, TheBottomRightCellIsLeftAloneWhereWritingItWouldScroll) {
-    std::string out;
-    painter_.clear(out);
-    out.clear();
-    painter_.draw(24, 79, kLetterA, kWhiteOnGreen, out);
-    EXPECT_EQ(out, "");
-    painter_.draw(24, 78, kLetterA, kWhiteOnGreen, out);
-    EXPECT_EQ(out, "\033[25;79H\033[1m\033[37m\033[42ma");
-}
-
-TEST_F(TerminalPainterTest, TheBottomRightCellIsDrawnWhereTheTerminalWaitsToWrap) {
-    std::string out;
-    painter_.clear(out);
-    out.clear();
-    painter_.draw(24, 79, kLetterA, kWhiteOnGreen, out);
-    EXPECT_EQ(out, "\033[25;80H\033[38;5;231m\033[48;5;34ma");
-}
-
-TEST(TerminalPainterWithoutOwnColourCode, GivesTheColoursBackWithTheAttributes) {
-    TerminalCodes codes = xtermCodes();
-    codes.defaultColours.clear();
-    TerminalPainter painter(codes, ColourDepth::TwoFiftySix);
-    painter.setSize(25, 80);
+TEST(TerminalPainter, EnlargeRequestIsPlainTextCutAtTheRightEdge) {
+    TerminalPainter painter = clearedPainter();
+    painter.setSize(10, 12);
     std::string out;
     painter.clear(out);
     out.clear();
-    painter.draw(0, 0, kLetterA, kWhiteOnGreen, out);
+    painter.write(0, 0, "Please enlarge to 40 x 24", out);
     painter.finish(out);
-    EXPECT_EQ(out, "\033[38;5;231m\033[48;5;34ma\033[m");
+    EXPECT_EQ(out, "Please enlar");
 }
 
-TEST(MonochromeTerminalPainter, BackgroundsAreReverseAndBrightForegroundsBold) {
+TEST(TerminalPainter, PaddingMarksAreNotSentAndBrightColoursAreBold) {
+    TerminalPainter painter = clearedPainter(paddedCodes(), ColourDepth::Eight);
+    std::string out;
+    painter.draw(0, 0, kLetterA, kWhiteOnGreen, out);
+    EXPECT_EQ(out, "\033[1m\033[37m\033[42ma");
+}
+
+TEST(TerminalPainter, TheBottomRightCellIsLeftAloneWhereWritingItWouldScroll) {
+    TerminalPainter painter = clearedPainter(paddedCodes(), ColourDepth::Eight);
+    std::string out;
+    painter.draw(24, 79, kLetterA, kWhiteOnGreen, out);
+    EXPECT_EQ(out, "");
+    painter.draw(24, 78, kLetterA, kWhiteOnGreen, out);
+    EXPECT_EQ(out, "\033[25;79H\033[1m\033[37m\033[42ma");
+}
+
+TEST(TerminalPainter, TheBottomRightCellIsDrawnWhereTheTerminalWaitsToWrap) {
+    TerminalPainter painter = clearedPainter();
+    std::string out;
+    painter.draw(24, 79, kLetterA, kWhiteOnGreen, out);
+    EXPECT_EQ(out, "\033[25;80H\033[38;5;231m\033[48;5;34ma");
+}
+
+TEST(TerminalPainter, WithoutACodeForItsOwnColoursTheTerminalGetsThemBackWithTheAttributes) {
+    TerminalCodes codes = xtermCodes();
+    codes.defaultColours.clear();
+    TerminalPainter painter = clearedPainter(codes);
+    EXPECT_EQ(update(painter, {{0, 0, kLetterA, kWhiteOnGreen}}), "\033[38;5;231m\033[48;5;34ma\033[m");
+}
+
+TEST(TerminalPainter, OnAMonochromeTerminalBackgroundsAreReverseAndBrightForegroundsBold) {
     TerminalCodes codes = xtermCodes();
     codes.foreground.clear();
     codes.background.clear();
     codes.defaultColours.clear();
-    TerminalPainter painter(codes, ColourDepth::Monochrome);
-    painter.setSize(25, 80);
-    std::string out;
-    painter.clear(out);
-    out.clear();
-    painter.draw(0, 0, kLetterA, kWhiteOnGreen, out);
-    painter.draw(0, 1, kLetterA, 0x07, out);  // grey on black: the terminal's own look
-    painter.finish(out);
-    EXPECT_EQ(out, "\033[1m\033[7ma\033[ma");
+    TerminalPainter painter = clearedPainter(codes, ColourDepth::Monochrome);
+    // grey on black is the terminal's own look
+    EXPECT_EQ(update(painter, {{0, 0, kLetterA, kWhiteOnGreen}, {0, 1, kLetterA, 0x07}}), "\033[1m\033[7ma\033[ma");
 }
 
 }  // namespace
