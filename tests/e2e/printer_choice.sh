@@ -43,10 +43,5 @@ fb_pass "a full printer device shows the printer notice and the game goes on"
 unset PRINTER
 export CUPS_SERVER="$FB_DIR/no-scheduler.sock"
 start_worksheet m
-fb_wait_for "Hit any key to return to system" 20
-fb_on_screen "Device unavailable" || fb_fail "the stop shows no \"Device unavailable\""
-sleep 1
-fb_keys Enter
-status=$(fb_wait_exit)
-[ "$status" != 0 ] || fb_fail "the game ended with status 0 without a printer"
+fb_expect_error_stop "Device unavailable"
 fb_pass "no print scheduler stops the game with \"Device unavailable\""

@@ -15,13 +15,7 @@ at "what would you like to do?" 17 11 20
 rm "$FB_PLAY/Jenny.DAT"
 fb_type "e"
 fb_keys Enter
-fb_wait_for "Hit any key to return to system" 20
-fb_on_screen "File not found" || fb_fail "the stop shows no message"
-# Keys typed during the short pause before the last wait are thrown away.
-sleep 1
-fb_keys Enter
-status=$(fb_wait_exit)
-[ "$status" != 0 ] || fb_fail "the game ended with status 0 after an unhandled error"
+fb_expect_error_stop "File not found"
 fb_expect_sane
 fb_wait_for "File not found in FileChannel::remove Jenny.DAT"
-fb_pass "stopped with status $status and the message in the shell"
+fb_pass "stopped with status $(cat "$FB_DIR/status") and the message in the shell"

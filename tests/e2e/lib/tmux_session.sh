@@ -10,6 +10,7 @@
 #   fb_screen, fb_screen_colours      the screen as text, or with its colours (trailing blanks kept)
 #   fb_signal SIGNAL                  send a signal to the game's process
 #   fb_wait_exit [SECONDS]            wait for the game to end; prints its exit status
+#   fb_expect_error_stop MESSAGE      the stop after an unhandled error, ended with a key
 #   fb_expect_sane                    the terminal after the game: line editing, echo, cursor shown
 #
 # Each session has its own tmux server, so tests may run in parallel. Every check fails the test
@@ -172,6 +173,18 @@ fb_wait_exit() {
     local seconds=${1:-10}
     fb_poll "$seconds" fb_not fb_running || fb_fail "the game did not end within $seconds s"
     cat "$FB_DIR/status"
+}
+
+# The stop after an unhandled error: MESSAGE on the screen, a key, and an exit status that is not 0.
+fb_expect_error_stop() {
+    local message=$1 status
+    fb_wait_for "Hit any key to return to system" 20
+    fb_on_screen "$message" || fb_fail "the stop shows no \"$message\""
+    # Keys typed during the short pause before the last wait are thrown away.
+    sleep 1
+    fb_keys Enter
+    status=$(fb_wait_exit)
+    [ "$status" != 0 ] || fb_fail "the game ended with status 0 after the stop with \"$message\""
 }
 
 # Ends the game from the menu with Esc; a screen shown on the way out (the credits) gets a key
