@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "board/frame.h"
-#include "flow/control_flow.h"
+#include "program/control_flow.h"
 #include "support/scripted_rig.h"
 
 namespace figgleberry {
@@ -16,7 +16,7 @@ class ErrorHandler : public ::testing::Test {
 protected:
     void SetUp() override {
         rig.program.console.setWidth(40);
-        drawFrame(rig.program);
+        drawFrame(rig.program.console);
         state.userName = "Jenny";
         state.userFileName = "Jenny.DAT";
         state.copyCounter = 1;

@@ -45,7 +45,7 @@ class UserFile : public ::testing::Test {
 protected:
     void SetUp() override {
         rig.program.console.setWidth(40);
-        drawFrame(rig.program);
+        drawFrame(rig.program.console);
         state.userName = "Jenny";
     }
     std::filesystem::path file(std::string_view name) const { return rig.folder / std::string(name); }
