@@ -61,6 +61,7 @@ TEST(SdlAudioStream, TheRecordedTunesHaveTheirFrequenciesLengthsAndSilences) {
     int sampleRate = 0;
     {
         // The disk driver starts its file again at each open: one stream for the whole recording.
+        SdlAudioStream::prepare();
         OnDemandTonePlayer player(
             clock, [] { return SdlAudioStream::start(); }, std::chrono::hours{1});
         Speaker speaker(console, player);
