@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 
 #include "board/erasers.h"
 #include "board/frame.h"
@@ -164,17 +165,28 @@ TEST_F(QuizScreen, WrongAnswerReaction) {
          " 9 + 9 =\r\n"},
     };
     std::string fileSoFar;
-    keepScreenWhile([](const ScreenBuffer& screen) { return rawCells(screen, 13, 29, 2) == "No"; });
+    // The file as it was when "No" was first seen: a game ended while "No" shows keeps its miss.
+    std::optional<std::string> fileWhenNoShown;
+    rig.display.observe([&](const ScreenBuffer& screen, std::chrono::nanoseconds) {
+        if (rawCells(screen, 13, 29, 2) == "No") {
+            held = screen;
+            if (!fileWhenNoShown) {
+                fileWhenNoShown = readBytes(rig.folder / "Jenny.DAT");
+            }
+        }
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         state.firstOperand = c.first;
         state.secondOperand = c.second;
         state.correctAnswer = c.answer;
         state.typedAnswer = 7;
+        fileWhenNoShown.reset();
         reactToWrongAnswer(rig.program, c.operation);
         expectRows(held, 13, {"▓                           No         ▓", kClearedRow, c.equationRow},
                    {kClearedColours, kClearedColours, kClearedColours});
         fileSoFar += c.fileLine;
+        EXPECT_EQ(fileWhenNoShown, fileSoFar);
         EXPECT_EQ(readBytes(rig.folder / "Jenny.DAT"), fileSoFar);
         // Afterwards the face area is clear again.
         for (int row = 4; row <= 18; ++row) {
