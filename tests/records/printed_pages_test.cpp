@@ -81,6 +81,7 @@ TEST(WorksheetPage, TwentyFiveProblemsOnFiftyEightLinesWithHighestNumberOne) {
         EXPECT_EQ(problems, 25);
         // The last problem on paper is the one the game drew last.
         const auto& last = digits[57];
+        ASSERT_EQ(last.size(), c.digitsPerProblem) << "the digits of the problem on page line 58";
         if (c.digitsPerProblem == 2) {
             EXPECT_EQ(last[0], rig.program.state.firstOperand);
             EXPECT_EQ(last[1], rig.program.state.secondOperand);
