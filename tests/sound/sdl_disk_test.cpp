@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "console/speaker.h"
+#include "flow/program.h"
 #include "platform/audio/sdl_tone_player.h"
+#include "platform/scripted/fake_printer_port.h"
 #include "platform/scripted/scripted_display.h"
 #include "platform/scripted/scripted_keyboard.h"
 #include "platform/system/system_clock.h"
+#include "quiz/answer_feedback.h"
 #include "support/scripted_rig.h"
 #include "support/sound_recording.h"
 
@@ -93,6 +96,63 @@ TEST(SdlTonePlayer, TheRecordedTunesHaveTheirFrequenciesLengthsAndSilences) {
             EXPECT_NEAR(length, expected.milliseconds, 1.0);
         }
     }
+}
+
+// A child who waits a while, then presses a key: ends a reaction's hold once its sound is over.
+class KeyAfterAWhile : public Keyboard {
+public:
+    KeyAfterAWhile(Clock& clock, std::chrono::nanoseconds after) : clock_(clock), at_(clock.now() + after) {}
+    std::optional<KeyPress> nextKey(std::optional<std::chrono::nanoseconds> timeout) override {
+        const auto left = at_ - clock_.now();
+        if (timeout && *timeout < left) {
+            clock_.sleepFor(*timeout);
+            return std::nullopt;
+        }
+        clock_.sleepFor(left);
+        at_ = std::chrono::nanoseconds::max();
+        return KeyPress{"x"};
+    }
+
+private:
+    Clock& clock_;
+    std::chrono::nanoseconds at_;
+};
+
+// The wrong-answer reaction itself, through SDL's disk driver: one tone of 150 Hz for 8 clock
+// ticks of 1/18.2 s, then silence.
+TEST(SdlTonePlayer, TheWrongAnswersToneIsRecordedAt150HzForEightTicks) {
+    testing::TemporaryFolder folder;
+    const auto file = folder.path() / "speaker.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+
+    VirtualClock unused;
+    ScriptedDisplay display{unused};
+    FakePrinterPort printer;
+    SystemClock clock;
+    int sampleRate = 0;
+    {
+        const auto player = SdlTonePlayer::open(clock);
+        ASSERT_TRUE(player) << "SDL's disk driver did not open";
+        sampleRate = player->sampleRate();
+        KeyAfterAWhile child(clock, milliseconds{700});
+        Program program(Devices{display, child, clock, folder.path(), printer, *player});
+        program.state.userFileName = "Jenny.DAT";
+        program.state.firstOperand = 7;
+        program.state.secondOperand = 5;
+        program.state.correctAnswer = 12;
+        reactToWrongAnswer(program, Operation::Addition);
+        program.console.idle(milliseconds{100});
+    }
+
+    auto spans = testing::splitRecording(testing::readRecording(file), sampleRate);
+    ASSERT_GE(spans.size(), 3u);
+    ASSERT_FALSE(spans.front().sounding) << "the idle device was not silent";
+    EXPECT_TRUE(spans[1].sounding);
+    EXPECT_NEAR(spans[1].hertz, 150.0, 0.25);
+    EXPECT_NEAR(spans[1].milliseconds(sampleRate), 8 / 18.2 * 1000, 1.0);
+    EXPECT_FALSE(spans[2].sounding);
+    EXPECT_EQ(spans.size(), 3u) << "more sounded after the tone";
 }
 
 }  // namespace
