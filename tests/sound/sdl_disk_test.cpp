@@ -6,7 +6,8 @@
 
 #include "console/speaker.h"
 #include "flow/program.h"
-#include "platform/audio/sdl_tone_player.h"
+#include "platform/audio/on_demand_tone_player.h"
+#include "platform/audio/sdl_audio_stream.h"
 #include "platform/scripted/fake_printer_port.h"
 #include "platform/scripted/scripted_display.h"
 #include "platform/scripted/scripted_keyboard.h"
@@ -49,7 +50,7 @@ const std::vector<Expected> kOpeningThenRightAnswer{
     sound(2093, 218.75),  silenceAfterPair(),
 };
 
-TEST(SdlTonePlayer, TheRecordedTunesHaveTheirFrequenciesLengthsAndSilences) {
+TEST(SdlAudioStream, TheRecordedTunesHaveTheirFrequenciesLengthsAndSilences) {
     testing::TemporaryFolder folder;
     const auto file = folder.path() / "speaker.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -62,10 +63,10 @@ TEST(SdlTonePlayer, TheRecordedTunesHaveTheirFrequenciesLengthsAndSilences) {
     Console console{display, keys, clock};
     int sampleRate = 0;
     {
-        const auto player = SdlTonePlayer::open(clock);
-        ASSERT_TRUE(player) << "SDL's disk driver did not open";
-        sampleRate = player->sampleRate();
-        Speaker speaker(console, *player);
+        // The disk driver starts its file again at each open: one stream for the whole recording.
+        OnDemandTonePlayer player(
+            clock, [] { return SdlAudioStream::start(); }, std::chrono::hours{1});
+        Speaker speaker(console, player);
         console.idle(milliseconds{100});
         const auto playPair = [&](const char* first, const char* second) {
             speaker.playTune(first);
@@ -74,15 +75,15 @@ TEST(SdlTonePlayer, TheRecordedTunesHaveTheirFrequenciesLengthsAndSilences) {
                 console.idle(milliseconds{1});
             }
             console.idle(milliseconds{100});
+            sampleRate = player.sampleRate();
         };
         playPair("MF O4 L16 CDEFG", "MB AB P16 O5 L8C");
         playPair("MF O4 L16 CDEFGAB", "MB P16 O5 L8C");
     }
 
+    ASSERT_NE(sampleRate, 0) << "SDL's disk driver did not open";
     auto spans = testing::splitRecording(testing::readRecording(file), sampleRate);
     ASSERT_FALSE(spans.empty());
-    ASSERT_FALSE(spans.front().sounding) << "the idle device was not silent";
-    spans.erase(spans.begin());
     ASSERT_EQ(spans.size(), kOpeningThenRightAnswer.size());
     for (std::size_t index = 0; index < spans.size(); ++index) {
         const Expected& expected = kOpeningThenRightAnswer[index];
@@ -132,27 +133,28 @@ TEST(SdlTonePlayer, TheWrongAnswersToneIsRecordedAt150HzForEightTicks) {
     SystemClock clock;
     int sampleRate = 0;
     {
-        const auto player = SdlTonePlayer::open(clock);
-        ASSERT_TRUE(player) << "SDL's disk driver did not open";
-        sampleRate = player->sampleRate();
+        OnDemandTonePlayer player(
+            clock, [] { return SdlAudioStream::start(); }, std::chrono::hours{1});
         KeyAfterAWhile child(clock, milliseconds{700});
-        Program program(Devices{display, child, clock, folder.path(), printer, *player});
+        Program program(Devices{display, child, clock, folder.path(), printer, player});
         program.state.userFileName = "Jenny.DAT";
         program.state.firstOperand = 7;
         program.state.secondOperand = 5;
         program.state.correctAnswer = 12;
         reactToWrongAnswer(program, Operation::Addition);
         program.console.idle(milliseconds{100});
+        sampleRate = player.sampleRate();
     }
 
-    auto spans = testing::splitRecording(testing::readRecording(file), sampleRate);
-    ASSERT_GE(spans.size(), 3u);
-    ASSERT_FALSE(spans.front().sounding) << "the idle device was not silent";
-    EXPECT_TRUE(spans[1].sounding);
-    EXPECT_NEAR(spans[1].hertz, 150.0, 0.25);
-    EXPECT_NEAR(spans[1].milliseconds(sampleRate), 8 / 18.2 * 1000, 1.0);
-    EXPECT_FALSE(spans[2].sounding);
-    EXPECT_EQ(spans.size(), 3u) << "more sounded after the tone";
+    ASSERT_NE(sampleRate, 0) << "SDL's disk driver did not open";
+    const auto spans = testing::splitRecording(testing::readRecording(file), sampleRate);
+    ASSERT_FALSE(spans.empty());
+    EXPECT_TRUE(spans[0].sounding);
+    EXPECT_NEAR(spans[0].hertz, 150.0, 0.25);
+    EXPECT_NEAR(spans[0].milliseconds(sampleRate), 8 / 18.2 * 1000, 1.0);
+    for (std::size_t index = 1; index < spans.size(); ++index) {
+        EXPECT_FALSE(spans[index].sounding) << "more sounded after the tone, in span " << index;
+    }
 }
 
 }  // namespace
