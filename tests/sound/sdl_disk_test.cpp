@@ -121,7 +121,7 @@ private:
 
 // The wrong-answer reaction itself, through SDL's disk driver: one tone of 150 Hz for 8 clock
 // ticks of 1/18.2 s, then silence.
-TEST(SdlTonePlayer, TheWrongAnswersToneIsRecordedAt150HzForEightTicks) {
+TEST(SdlAudioStream, TheWrongAnswersToneIsRecordedAt150HzForEightTicks) {
     testing::TemporaryFolder folder;
     const auto file = folder.path() / "speaker.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
