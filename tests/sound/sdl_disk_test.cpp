@@ -14,7 +14,7 @@
 #include "program/program.h"
 #include "quiz/answer_feedback.h"
 #include "support/scripted_rig.h"
-#include "support/sound_recording.h"
+#include "sound_recording.h"
 
 namespace figgleberry {
 namespace {
