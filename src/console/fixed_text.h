@@ -15,7 +15,7 @@ struct FixedText {
     constexpr std::string_view view() const { return {bytes.data(), bytes.size()}; }
 };
 
-consteval std::size_t lengthOf(std::initializer_list<std::string_view> parts) {
+constexpr std::size_t lengthOf(std::initializer_list<std::string_view> parts) {
     std::size_t length = 0;
     for (const std::string_view part : parts) {
         length += part.size();
@@ -25,7 +25,7 @@ consteval std::size_t lengthOf(std::initializer_list<std::string_view> parts) {
 
 // The parts one after another, centred in N blanks; an odd blank goes to the right.
 template <std::size_t N>
-consteval FixedText<N> centredText(std::initializer_list<std::string_view> parts) {
+constexpr FixedText<N> centredText(std::initializer_list<std::string_view> parts) {
     const std::size_t length = lengthOf(parts);
     if (length > N) {
         throw "longer than its stretch";
