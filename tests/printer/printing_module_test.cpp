@@ -20,7 +20,8 @@ TEST_F(PrintingModuleTest, TheBuiltModulePrintsThroughTheScheduler) {
     scheduler->addKeepingQueue("module");
     setenv("LPDEST", "module", 1);
     PrintingModulePort port(FIGGLEBERRY_PRINTING_MODULE_FILE);
-    PrinterChannel printer(port);
+    testing::ChannelRig printerRig(port);
+    PrinterChannel& printer = printerRig.printer;
     printer.printLine("loaded");
     printer.endPrintout();
     EXPECT_EQ(port.loadFailure(), "");
@@ -34,7 +35,8 @@ TEST(PrintingModule, AModuleThatCannotBeLoadedIsNoPrinterAndSaysWhy) {
     for (const auto& module : {folder.path() / "missing.so", notALibrary}) {
         SCOPED_TRACE(module.string());
         PrintingModulePort port(module);
-        PrinterChannel printer(port);
+        testing::ChannelRig printerRig(port);
+        PrinterChannel& printer = printerRig.printer;
         EXPECT_EQ(testing::errorNumberOf([&] { printer.printLine("lost"); }), ErrorNumber::DeviceUnavailable);
         EXPECT_FALSE(printer.isOpen());
         EXPECT_NE(port.loadFailure().find("printing needs its module " + module.string()), std::string::npos)

@@ -9,6 +9,7 @@
 #include "console/device_error.h"
 #include "console/printer_channel.h"
 #include "printer/cups_scheduler.h"
+#include "support/scripted_rig.h"
 
 namespace figgleberry {
 namespace {
@@ -34,7 +35,8 @@ TEST_F(SpoolerPortTest, EachPrintoutIsOneJobOfExactlyTheChannelsBytes) {
     scheduler->addKeepingQueue("keeping");
     setenv("LPDEST", "keeping", 1);
     SpoolerPort port;
-    PrinterChannel printer(port);
+    testing::ChannelRig printerRig(port);
+    PrinterChannel& printer = printerRig.printer;
     printer.printNumber(7);
     printer.print("+");
     printer.printNumber(5);
@@ -69,7 +71,9 @@ TEST_F(SpoolerPortTest, TheDestinationIsChosenAsLpChoosesIt) {
         c.lpdest ? setenv("LPDEST", c.lpdest, 1) : unsetenv("LPDEST");
         c.printer ? setenv("PRINTER", c.printer, 1) : unsetenv("PRINTER");
         SpoolerPort port;
-        EXPECT_EQ(port.open(), PrinterStatus::Ready);
+        testing::ChannelRig channel(port);
+        channel.printer.print("");
+        EXPECT_TRUE(channel.printer.isOpen());
         EXPECT_EQ(port.destination(), c.expected);
     }
 }
@@ -81,7 +85,8 @@ TEST_F(SpoolerPortTest, NoDestinationIsDeviceUnavailable) {
         SCOPED_TRACE(lpdest ? lpdest : "no LPDEST and no default");
         lpdest ? setenv("LPDEST", lpdest, 1) : unsetenv("LPDEST");
         SpoolerPort port;
-        PrinterChannel printer(port);
+        testing::ChannelRig printerRig(port);
+        PrinterChannel& printer = printerRig.printer;
         EXPECT_EQ(errorOfPrintout(printer, "lost"), ErrorNumber::DeviceUnavailable);
         EXPECT_FALSE(printer.isOpen());
     }
@@ -91,7 +96,8 @@ TEST_F(SpoolerPortTest, AStoppedOrRejectingQueueIsNotResponding) {
     scheduler->addKeepingQueue("resting");
     setenv("LPDEST", "resting", 1);
     SpoolerPort port;
-    PrinterChannel printer(port);
+    testing::ChannelRig printerRig(port);
+    PrinterChannel& printer = printerRig.printer;
     for (const auto& [halt, resume] : {std::pair{"cupsdisable resting", "cupsenable resting"},
                                        std::pair{"cupsreject resting", "cupsaccept resting"}}) {
         SCOPED_TRACE(halt);
@@ -108,7 +114,8 @@ TEST_F(SpoolerPortTest, AnEmptyTrayIsOutOfPaperForTheNextPrintout) {
     scheduler->addPaperlessQueue("paperless");
     setenv("LPDEST", "paperless", 1);
     SpoolerPort port;
-    PrinterChannel printer(port);
+    testing::ChannelRig printerRig(port);
+    PrinterChannel& printer = printerRig.printer;
     // The scheduler takes the first printout whole; only its printer then finds the tray empty.
     EXPECT_EQ(errorOfPrintout(printer, "first"), 0);
     ASSERT_TRUE(::testing::AssertionResult(
@@ -122,14 +129,16 @@ TEST_F(SpoolerPortTest, ASchedulerThatStopsAnsweringIsNotRespondingAndNoneAtAllI
     scheduler->addKeepingQueue("flaky");
     setenv("LPDEST", "flaky", 1);
     SpoolerPort port;
-    PrinterChannel printer(port);
+    testing::ChannelRig printerRig(port);
+    PrinterChannel& printer = printerRig.printer;
     EXPECT_EQ(errorOfPrintout(printer, "before"), 0);
     EXPECT_EQ(scheduler->nextKeptJob(), "before\r\n");
     scheduler->stop();
     EXPECT_EQ(errorOfPrintout(printer, "while away"), ErrorNumber::DeviceTimeout);
     {
         SpoolerPort fresh;
-        PrinterChannel freshPrinter(fresh);
+        testing::ChannelRig freshPrinterRig(fresh);
+        PrinterChannel& freshPrinter = freshPrinterRig.printer;
         EXPECT_EQ(errorOfPrintout(freshPrinter, "nobody"), ErrorNumber::DeviceUnavailable);
     }
     scheduler->start();
@@ -147,7 +156,8 @@ TEST_F(SpoolerPortTest, AJobThatFailsPartWayNeverPrintsLater) {
     scheduler->addKeepingQueue("midway");
     setenv("LPDEST", "midway", 1);
     SpoolerPort port;
-    PrinterChannel printer(port);
+    testing::ChannelRig printerRig(port);
+    PrinterChannel& printer = printerRig.printer;
     printer.printLine("first half");
     scheduler->stop();
     std::int16_t error = 0;
@@ -187,7 +197,8 @@ TEST_F(SpoolerPortTest, FiftyEightLinesOfSeventySixColumnsFitOnePageOfA4AndOfLet
         scheduler->addPdfQueue(c.queue, c.pageSize);
         setenv("LPDEST", c.queue, 1);
         SpoolerPort port;
-        PrinterChannel printer(port);
+        testing::ChannelRig printerRig(port);
+        PrinterChannel& printer = printerRig.printer;
         // The widest and longest page the game prints: every line reaches column 76.
         printer.printLine("first" + std::string(71, '-'));
         for (int line = 2; line < 58; ++line) {

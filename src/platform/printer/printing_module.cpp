@@ -28,6 +28,15 @@ void PrintingModulePort::close() {
     }
 }
 
+// Only a loaded port reports Busy, so only a loaded port is asked.
+PrinterStatus PrintingModulePort::answer(std::chrono::nanoseconds longest) {
+    return port_->answer(longest);
+}
+
+void PrintingModulePort::abandon() {
+    port_->abandon();
+}
+
 bool PrintingModulePort::load() {
     if (port_) {
         return true;

@@ -21,6 +21,8 @@ public:
     PrinterStatus write(std::uint8_t byte) override;
     PrinterStatus endPrintout() override;
     void close() override;
+    PrinterStatus answer(std::chrono::nanoseconds longest) override;
+    void abandon() override;
 
     // Why the module could not be loaded, for the message after the stop; empty when it could.
     const std::string& loadFailure() const { return loadFailure_; }
