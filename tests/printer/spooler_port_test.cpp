@@ -4,11 +4,13 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "console/device_error.h"
 #include "console/printer_channel.h"
 #include "printer/cups_scheduler.h"
+#include "support/child_process.h"
 #include "support/scripted_rig.h"
 
 namespace figgleberry {
@@ -221,6 +223,61 @@ TEST_F(SpoolerPortTest, FiftyEightLinesOfSeventySixColumnsFitOnePageOfA4AndOfLet
         EXPECT_NE(text.find(" 2 x 9 ="), std::string::npos) << text;
         EXPECT_NE(text.find("57 x 9 ="), std::string::npos) << text;
         EXPECT_NE(text.find(std::string(72, '-') + "last"), std::string::npos) << text;
+    }
+}
+
+}  // namespace
+}  // namespace figgleberry
+
+namespace figgleberry {
+namespace {
+
+TEST_F(SpoolerPortTest, ASuspendedSchedulerIsNotRespondingAtWhicheverExchangeItStopsAndPrintingGoesOnAfter) {
+    scheduler->addKeepingQueue("sleepy");
+    setenv("LPDEST", "sleepy", 1);
+    const struct {
+        const char* name;
+        std::function<void(PrinterChannel&)> before;  // done before the scheduler stops
+        std::string printedBefore;
+    } cases[] = {
+        {"finding the destination", [](PrinterChannel&) {}, ""},
+        // Open, so that the first byte starts the job.
+        {"starting the job", [](PrinterChannel& p) { p.print(""); }, ""},
+        {"in the middle of the job", [](PrinterChannel& p) { p.printLine("first"); }, "first\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpoolerPort port;
+        testing::ChannelRig rig(port);
+        PrinterChannel& printer = rig.printer;
+        c.before(printer);
+        scheduler->suspend();
+        const int error = testing::errorNumberOf([&] {
+            for (int line = 0; line < 20; ++line) {
+                printer.printLine(std::string(70, 'h'));
+            }
+            printer.endPrintout();
+        });
+        scheduler->resume();
+        EXPECT_EQ(error, ErrorNumber::DeviceTimeout);
+        EXPECT_EQ(errorOfPrintout(printer, "after"), 0);
+        // A printout the scheduler received whole before it stopped answering may come out; a
+        // part of one never does, and the next printout comes out once.
+        std::string interrupted = c.printedBefore;
+        for (int line = 0; line < 20; ++line) {
+            interrupted += std::string(70, 'h') + "\r\n";
+        }
+        bool nextCameOut = false;
+        for (std::string job = scheduler->nextKeptJob(std::chrono::seconds(10)); !job.empty();
+             job = scheduler->nextKeptJob(std::chrono::seconds(2))) {
+            if (job == "after\r\n") {
+                EXPECT_FALSE(nextCameOut) << "the next printout came out twice";
+                nextCameOut = true;
+            } else {
+                EXPECT_EQ(job, interrupted) << "a part of a printout came out";
+            }
+        }
+        EXPECT_TRUE(nextCameOut);
     }
 }
 
