@@ -79,7 +79,34 @@ ipp_t* printJobRequest(const std::string& destination) {
     optionCount = cupsAddOption("lpi", kLinesPerInch, optionCount, &options);
     cupsEncodeOptions2(request, optionCount, options, IPP_TAG_JOB);
     cupsFreeOptions(optionCount, options);
+    // A scheduler that loses the connection part-way makes a job of what it had received; held,
+    // that part never prints. The job is released once the scheduler has accepted all of it.
+    ippAddString(request, IPP_TAG_JOB, IPP_TAG_KEYWORD, "job-hold-until", nullptr, "indefinite");
     return request;
+}
+
+// The parts of printouts broken off before: held jobs of this user that nobody will release.
+void cancelBrokenOffJobs(http_t* connection, const std::string& destination) {
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(connection, &jobs, destination.c_str(), 1, CUPS_WHICHJOBS_ACTIVE);
+    for (int i = 0; i < count; ++i) {
+        if (jobs[i].state == IPP_JSTATE_HELD && std::string_view(jobs[i].title) == kJobTitle) {
+            cupsCancelJob2(connection, destination.c_str(), jobs[i].id, 0);
+        }
+    }
+    cupsFreeJobs(count, jobs);
+}
+
+PrinterStatus releaseJob(http_t* connection, ipp_t* printJobResponse) {
+    const char* jobUri = ippGetString(ippFindAttribute(printJobResponse, "job-uri", IPP_TAG_URI), 0, nullptr);
+    if (jobUri == nullptr) {
+        return PrinterStatus::Failed;
+    }
+    ipp_t* request = ippNewRequest(IPP_OP_RELEASE_JOB);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, jobUri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippDelete(cupsDoRequest(connection, request, "/jobs"));
+    return cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE ? lastRefusal() : PrinterStatus::Ready;
 }
 
 ExchangeResult findingDestination(SchedulerLine& line, const std::optional<std::string>& requested) {
@@ -113,6 +140,7 @@ ExchangeResult startingJob(SchedulerLine& line, const std::string& destination) 
         line.dropJob();
         return {queue, {}};
     }
+    cancelBrokenOffJobs(line.job, destination);
     ipp_t* request = printJobRequest(destination);
     const http_status_t started = cupsSendRequest(line.job, request, "/", CUPS_LENGTH_VARIABLE);
     ippDelete(request);
@@ -136,14 +164,12 @@ ExchangeResult finishingJob(SchedulerLine& line, const std::string& lastBytes) {
     if (sent.status != PrinterStatus::Ready) {
         return sent;
     }
-    ippDelete(cupsGetResponse(line.job, "/"));
-    if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
-        line.dropJob();
-        return {lastRefusal(), {}};
-    }
-    httpClose(line.job);
-    line.job = nullptr;
-    return {PrinterStatus::Ready, {}};
+    ipp_t* response = cupsGetResponse(line.job, "/");
+    const PrinterStatus accepted =
+        cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE ? lastRefusal() : releaseJob(line.job, response);
+    ippDelete(response);
+    line.dropJob();
+    return {accepted, {}};
 }
 
 }  // namespace

@@ -10,10 +10,11 @@ namespace figgleberry {
 // A print queue of the CUPS scheduler, chosen as `lp` chooses it: LPDEST, then PRINTER, then
 // the user's or the server's default destination. Each printout is one text job that CUPS lays
 // out for the printer, streamed as a single Print-Job request from its first byte: the queue's
-// state is read before the request starts, and a request broken off part-way leaves no job
-// behind, so nothing comes out later by surprise. A printout counts as printed once the
-// scheduler has accepted all of it; nobody waits for the paper. A port that goes away with a
-// printout not ended breaks its request off.
+// state is read before the request starts. The job is held until the scheduler has accepted
+// all of it and then released, so a request broken off part-way never prints, even where the
+// scheduler makes a job of the part it received; the next printout cancels such leftovers. A printout counts as printed
+// once the scheduler has accepted all of it; nobody waits for the paper. A port that goes away with a printout not
+// ended breaks its request off.
 //
 // Every exchange with the scheduler runs on the port's worker: finding the destination at
 // open(), starting the job at the printout's first byte, handing over each line, and the
