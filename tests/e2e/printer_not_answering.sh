@@ -80,8 +80,10 @@ expect_printer_notice_then_menu
 fb_resume_scheduler
 print_worksheet
 at "Print 25 Problems" 4 4 20
-# Nothing of the broken-off printout ever comes out: only the worksheet after it.
+# Nothing of the broken-off printout ever comes out: only the worksheet after it, which also
+# cancelled what the scheduler had kept of the broken-off one.
 expect_jobs 3
+[ -z "$(lpstat -o classroom)" ] || fb_fail "jobs are left in the queue: $(lpstat -o classroom)"
 fb_keys Escape
 at "what would you like to do?" 17 11
 fb_leave_with_escape
