@@ -99,7 +99,9 @@ for signal in TERM INT HUP; do
     sleep 2
     fb_running || fb_fail "the game ended before the signal"
     fb_signal "SIG$signal"
-    status=$(fb_wait_exit 3)
+    fb_poll 3 fb_not fb_running || fb_fail "the game did not end within 3 s of SIG$signal"
+    ended_after=$((FB_POLLS * 50))
+    status=$(fb_wait_exit)
     case "$status" in
         0 | $((128 + $(signal_number "$signal")))) ;;
         *) fb_fail "the game ended with status $status after SIG$signal" ;;
@@ -107,5 +109,5 @@ for signal in TERM INT HUP; do
     fb_expect_sane
     cmp -s "$FB_PLAY/Jenny.DAT" "$FB_DIR/Jenny.DAT.before" || fb_fail "Jenny.DAT changed"
     fb_resume_scheduler
-    fb_pass "SIG$signal while the game waits for a stopped scheduler ends it at once, the terminal and the file intact"
+    fb_pass "SIG$signal while the game waits for a stopped scheduler ends it (within ${ended_after} ms), the terminal and the file intact"
 done
