@@ -6,6 +6,5 @@ source "$(dirname "${BASH_SOURCE[0]}")/scripts/setup.sh"
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${PLAY_PACKAGES[@]}"
 say "building (the first time takes a minute)..."
-configure_and_build "$figgleberry_root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFIGGLEBERRY_TESTS=OFF \
-    -DFIGGLEBERRY_BENCHMARKS=OFF
+build_preset default
 exec "$figgleberry_root/build/app/figgleberry" "$@"

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build and test tools, checks that the sources match .clang-format and that every
-# include in src/ runs down the line of layers, then builds and
-# runs the whole suite twice, warnings as errors both times: once plain and once under
-# AddressSanitizer and UndefinedBehaviorSanitizer. Then the fuzz targets run for a bounded time
-# each in a clang build. `--long` runs the fuzzers and the soak far longer.
+# include in src/ runs down the line of layers, then builds and runs the whole suite twice through
+# the CMake presets, warnings as errors both times: once plain (ci) and once under
+# AddressSanitizer and UndefinedBehaviorSanitizer (sanitized). Then the fuzz targets run for a
+# bounded time each in a clang build (fuzz). `--long` runs the fuzzers and the soak far longer.
 # Exits non-zero on any failure.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/setup.sh"
@@ -18,6 +18,7 @@ case "${1:-}" in
 esac
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+ensure_packages "$(clang_runtime_package)"
 
 check_format() {
     say "checking the format of the sources against .clang-format"
@@ -26,14 +27,15 @@ check_format() {
     (cd "$figgleberry_root" && clang-format --dry-run --Werror "${sources[@]}")
 }
 
+# run_suite PRESET [cmake options...]: builds and runs one preset of CMakePresets.json, as a
+# build by hand does (see README).
 run_suite() {
-    local name=$1
+    local preset=$1
     shift
-    local dir="$figgleberry_root/build/$name"
-    say "building the $name suite in $dir"
-    configure_and_build "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFIGGLEBERRY_WERROR=ON "$@"
-    say "running the $name suite"
-    ctest --test-dir "$dir" --output-on-failure --timeout 600 -j "$(nproc)"
+    say "building the $preset suite"
+    build_preset "$preset" "$@"
+    say "running the $preset suite"
+    (cd "$figgleberry_root" && ctest --preset "$preset" -j "$(nproc)")
 }
 
 check_layers() {
@@ -46,8 +48,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$figgleberry_root/tests/lsan_suppressions.txt:print_suppressions=0"
 check_format
 check_layers
-FIGGLEBERRY_SOAK_KEYS=$soak_keys run_suite plain
-FIGGLEBERRY_SOAK_KEYS=$((soak_keys / 5)) run_suite sanitized -DFIGGLEBERRY_SANITIZE=ON -DFIGGLEBERRY_BENCHMARKS=OFF
-run_suite fuzz -DCMAKE_CXX_COMPILER=clang++ -DFIGGLEBERRY_FUZZ=ON -DFIGGLEBERRY_SANITIZE=ON \
-    -DFIGGLEBERRY_BENCHMARKS=OFF -DFIGGLEBERRY_FUZZ_SECONDS="$fuzz_seconds"
+FIGGLEBERRY_SOAK_KEYS=$soak_keys run_suite ci
+FIGGLEBERRY_SOAK_KEYS=$((soak_keys / 5)) run_suite sanitized
+run_suite fuzz -DFIGGLEBERRY_FUZZ_SECONDS="$fuzz_seconds"
 say "all tests passed"

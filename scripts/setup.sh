@@ -9,11 +9,12 @@ PLAY_PACKAGES=(unifont)
 # What the test suite and the benchmarks need: a terminal multiplexer to drive the real binary, a
 # print scheduler with a PDF queue and PDF tools, a virtual X display with a window manager (full
 # screen is its to grant), input and screenshot tools (and X's test extension for the window
-# benchmark), a check of the launcher entry, the test and benchmark libraries, clang's fuzzing
-# runtime, and a sound server the sound tests and benchmarks start for themselves.
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev tmux cups cups-client printer-driver-cups-pdf
-               poppler-utils xvfb xdotool x11-apps openbox libx11-dev libxtst-dev desktop-file-utils clang
-               libclang-rt-14-dev clang-format python3 procps pulseaudio pulseaudio-utils)
+# benchmark), a check of the launcher entry, GoogleTest, clang for the fuzz targets (its fuzzing
+# runtime is clang_runtime_package's), and a sound server the sound tests and benchmarks start
+# for themselves.
+TEST_PACKAGES=(libgtest-dev tmux cups cups-client printer-driver-cups-pdf poppler-utils xvfb xdotool
+               x11-apps openbox libx11-dev libxtst-dev desktop-file-utils clang clang-format python3
+               pulseaudio pulseaudio-utils)
 
 figgleberry_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
@@ -52,13 +53,23 @@ ensure_packages() {
     fi
 }
 
-# configure_and_build DIR [cmake options...]: a quiet build whose log is shown only when it fails.
-configure_and_build() {
-    local dir=$1
+# The Debian package of the fuzzing runtime that belongs to the installed clang (libFuzzer and
+# the sanitizers' libraries come with each clang version's own).
+clang_runtime_package() {
+    local major
+    major=$(clang -dumpversion | cut -d. -f1)
+    echo "libclang-rt-$major-dev"
+}
+
+# build_preset PRESET [cmake options...]: configures and builds one of CMakePresets.json's presets,
+# quietly; the log is shown only when it fails.
+build_preset() {
+    local preset=$1
     shift
-    local log="$dir.log"
+    local log="$figgleberry_root/build/$preset.log"
     mkdir -p "$(dirname "$log")"
-    if ! { cmake -S "$figgleberry_root" -B "$dir" "$@" && cmake --build "$dir" -j "$(nproc)"; } >"$log" 2>&1; then
+    if ! (cd "$figgleberry_root" && cmake --preset "$preset" "$@" && cmake --build --preset "$preset" -j "$(nproc)") \
+        >"$log" 2>&1; then
         tail -n 60 "$log" >&2
         say "the build failed; the whole log is in $log"
         exit 1
