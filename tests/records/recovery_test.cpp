@@ -13,6 +13,7 @@ namespace {
 using testing::dropToUnprivilegedUser;
 using testing::inChildProcess;
 using testing::rowShows;
+using testing::screenShows;
 using testing::ScriptedRig;
 
 bool atNamePrompt(const ScriptedRig& rig) {
@@ -75,9 +76,7 @@ TEST(Recovery, AUserFileDeletedBehindTheProgramsBackStopsItAtEmpty) {
             std::filesystem::remove(rig.folder / "Jenny.DAT");
             rig.keys.type("e\r", std::chrono::milliseconds(300));
         } else if (!stopShown) {
-            for (int row = 1; row <= 25; ++row) {
-                stopShown = stopShown || rowShows(rig.screen(), row, "Hit any key to return to system");
-            }
+            stopShown = screenShows(rig.screen(), "Hit any key to return to system");
             rig.keys.type("q", std::chrono::milliseconds(300));
         }
     };
@@ -86,11 +85,7 @@ TEST(Recovery, AUserFileDeletedBehindTheProgramsBackStopsItAtEmpty) {
     EXPECT_NE(*status, 0);
     EXPECT_TRUE(stopShown);
     EXPECT_EQ(rig.exitMessage.rfind("File not found", 0), 0u) << rig.exitMessage;
-    bool messageShown = false;
-    for (int row = 1; row <= 25; ++row) {
-        messageShown = messageShown || rowShows(rig.screen(), row, "File not found");
-    }
-    EXPECT_TRUE(messageShown);
+    EXPECT_TRUE(screenShows(rig.screen(), "File not found"));
     // The screen stays as the stop left it: 40 columns, nothing redrawn.
     EXPECT_EQ(rig.program.console.width(), 40);
 }
