@@ -154,6 +154,10 @@ std::string Console::pollKey() {
     return key;
 }
 
+void Console::discardHeldKey() {
+    keyboard_.discardHeldKey();
+}
+
 void Console::awaitKeyPress() {
     present();
     if (auto key = keyboard_.nextKey(std::nullopt)) {
