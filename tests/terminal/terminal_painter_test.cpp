@@ -28,6 +28,9 @@ TerminalCodes xtermCodes() {
     codes.bold = "\033[1m";
     codes.blink = "\033[5m";
     codes.reverse = "\033[7m";
+    codes.alternateOn = "\033(0";
+    codes.alternateOff = "\033(B";
+    codes.enableAlternate = "\033)0";
     return codes;
 }
 
@@ -38,16 +41,18 @@ struct Draw {
     std::uint8_t attribute;
 };
 
-// A painter for an 80x25 terminal that knows nothing yet of its cursor or attributes.
-TerminalPainter painterFor(TerminalCodes codes = xtermCodes(), ColourDepth depth = ColourDepth::TwoFiftySix) {
-    TerminalPainter painter(std::move(codes), depth);
+// A painter for an 80x25 UTF-8 terminal that knows nothing yet of its cursor or attributes.
+TerminalPainter painterFor(TerminalCodes codes = xtermCodes(), ColourDepth depth = ColourDepth::TwoFiftySix,
+                           TerminalGlyphs glyphs = TerminalGlyphs::forUtf8()) {
+    TerminalPainter painter(std::move(codes), depth, std::move(glyphs));
     painter.setSize(25, 80);
     return painter;
 }
 
 // The same, its screen just cleared, so that what it sends next stands alone.
-TerminalPainter clearedPainter(TerminalCodes codes = xtermCodes(), ColourDepth depth = ColourDepth::TwoFiftySix) {
-    TerminalPainter painter = painterFor(std::move(codes), depth);
+TerminalPainter clearedPainter(TerminalCodes codes = xtermCodes(), ColourDepth depth = ColourDepth::TwoFiftySix,
+                               TerminalGlyphs glyphs = TerminalGlyphs::forUtf8()) {
+    TerminalPainter painter = painterFor(std::move(codes), depth, std::move(glyphs));
     std::string discarded;
     painter.clear(discarded);
     return painter;
@@ -180,6 +185,47 @@ TEST(TerminalPainter, OnAMonochromeTerminalBackgroundsAreReverseAndBrightForegro
     TerminalPainter painter = clearedPainter(codes, ColourDepth::Monochrome);
     // grey on black is the terminal's own look
     EXPECT_EQ(update(painter, {{0, 0, kLetterA, kWhiteOnGreen}, {0, 1, kLetterA, 0x07}}), "\033[1m\033[7ma\033[ma");
+}
+
+// An ASCII terminal with xterm's line-drawing set.
+TerminalGlyphs asciiGlyphs() {
+    return TerminalGlyphs::forCharset([](char32_t) { return std::optional<std::string>(); },
+                                      "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~");
+}
+
+constexpr std::uint8_t kHorizontalLine = 0xC4;
+
+TEST(TerminalPainter, TheAlternateSetIsSwitchedWhereTheGlyphsChangeSetAndOffAtTheEnd) {
+    TerminalPainter painter = clearedPainter(xtermCodes(), ColourDepth::TwoFiftySix, asciiGlyphs());
+    EXPECT_EQ(update(painter, {{0, 0, kHorizontalLine, kWhiteOnGreen},
+                               {0, 1, kHorizontalLine, kWhiteOnGreen},
+                               {0, 2, kLetterA, kWhiteOnGreen},
+                               {0, 3, kHorizontalLine, kWhiteOnGreen}}),
+              "\033[38;5;231m\033[48;5;34m\033(0qq\033(Ba\033(0q\033[39;49m\033(B");
+}
+
+TEST(TerminalPainter, AfterClearingTheAttributesTheAlternateSetIsChosenAgain) {
+    TerminalPainter painter = clearedPainter(xtermCodes(), ColourDepth::TwoFiftySix, asciiGlyphs());
+    // Turning blink off takes every attribute off, which on some terminals takes the set too.
+    EXPECT_EQ(update(painter, {{0, 0, kHorizontalLine, kBlinkingWhiteOnGreen}, {0, 1, kHorizontalLine, kWhiteOnGreen}}),
+              "\033[5m\033[38;5;231m\033[48;5;34m\033(0q\033[m\033[38;5;231m\033[48;5;34m\033(0q\033[39;49m\033(B");
+}
+
+TEST(TerminalPainter, AClearReadiesTheAlternateSetOnlyForATerminalThatUsesIt) {
+    const struct {
+        const char* name;
+        TerminalGlyphs glyphs;
+        const char* sent;
+    } cases[] = {
+        {"UTF-8", TerminalGlyphs::forUtf8(), "\033[m\033[39;49m\033[H\033[2J"},
+        {"ASCII with line drawing", asciiGlyphs(), "\033[m\033[39;49m\033)0\033[H\033[2J"},
+    };
+    for (const auto& c : cases) {
+        TerminalPainter painter = painterFor(xtermCodes(), ColourDepth::TwoFiftySix, c.glyphs);
+        std::string out;
+        painter.clear(out);
+        EXPECT_EQ(out, c.sent) << c.name;
+    }
 }
 
 }  // namespace

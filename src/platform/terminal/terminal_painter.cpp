@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "console/cp437.h"
-
 namespace figgleberry {
 namespace {
 
@@ -42,7 +40,8 @@ std::string codeText(const std::string& code) {
 
 }  // namespace
 
-TerminalPainter::TerminalPainter(TerminalCodes codes, ColourDepth depth) : codes_(std::move(codes)), depth_(depth) {}
+TerminalPainter::TerminalPainter(TerminalCodes codes, ColourDepth depth, TerminalGlyphs glyphs)
+    : codes_(std::move(codes)), depth_(depth), glyphs_(std::move(glyphs)) {}
 
 void TerminalPainter::setSize(int rowCount, int columnCount) {
     rows_ = rowCount;
@@ -57,6 +56,12 @@ void TerminalPainter::forget() {
 
 void TerminalPainter::clear(std::string& out) {
     setStyle(kNormalStyle, out);
+    setAlternate(false, out);
+    // The alternate set is made ready with every whole redraw: at the start, and after someone
+    // else had the terminal.
+    if (glyphs_.usesAlternate()) {
+        out += codeText(codes_.enableAlternate);
+    }
     out += codeText(codes_.clear);
     cursor_ = codes_.clear.empty() ? std::nullopt : std::optional(Position{});
 }
@@ -67,13 +72,16 @@ void TerminalPainter::draw(int row, int column, std::uint8_t glyph, std::uint8_t
     }
     moveTo({row, column}, out);
     setStyle(terminalStyleOf(attribute, depth_), out);
-    appendUtf8(out, kCp437ToUnicode[glyph]);
+    const TerminalGlyph& shown = glyphs_[glyph];
+    setAlternate(shown.alternate, out);
+    out += shown.bytes;
     advance();
 }
 
 void TerminalPainter::write(int row, int column, std::string_view text, std::string& out) {
     moveTo({row, column}, out);
     setStyle(kNormalStyle, out);
+    setAlternate(false, out);
     for (const char letter : text.substr(0, static_cast<std::size_t>(std::max(0, columns_ - column)))) {
         out += letter;
         advance();
@@ -82,6 +90,7 @@ void TerminalPainter::write(int row, int column, std::string_view text, std::str
 
 void TerminalPainter::finish(std::string& out) {
     setStyle(kNormalStyle, out);
+    setAlternate(false, out);
 }
 
 void TerminalPainter::moveTo(Position target, std::string& out) {
@@ -123,6 +132,9 @@ void TerminalPainter::setStyle(const TerminalStyle& style, std::string& out) {
         // Attributes can only be turned off all at once; the colours may go with them.
         out += codeText(codes_.normal);
         from = TerminalStyle{kUnknownColour, kUnknownColour, false, false, false};
+        if (alternate_ != false) {
+            alternate_.reset();
+        }
     }
     if (style.bold && !from.bold) out += codeText(codes_.bold);
     if (style.blink && !from.blink) out += codeText(codes_.blink);
@@ -138,6 +150,14 @@ void TerminalPainter::setStyle(const TerminalStyle& style, std::string& out) {
         out += codeText(tiparm(codes_.background.c_str(), style.background));
     }
     style_ = style;
+}
+
+void TerminalPainter::setAlternate(bool on, std::string& out) {
+    if (alternate_ == on) {
+        return;
+    }
+    out += codeText(on ? codes_.alternateOn : codes_.alternateOff);
+    alternate_ = on;
 }
 
 // Every code page 437 glyph is one column wide.
