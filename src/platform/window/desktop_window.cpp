@@ -78,6 +78,9 @@ DesktopWindow::DesktopWindow(Cp437Font font) : font_(std::move(font)) {
     if (!renderer_) {
         fail("cannot draw in the window");
     }
+    // Below one whole zoom step the picture would shrink and its digits blur. Set once the
+    // renderer is made: a change of renderer may make the window anew, without it.
+    SDL_SetWindowMinimumSize(window_.get(), kFrameWidth, kFrameHeight);
     texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                      kFrameWidth, kFrameHeight));
     if (!texture_) {
