@@ -5,7 +5,8 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/setup.sh"
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${PLAY_PACKAGES[@]}"
+choose_build_root
 say "building (the first time takes a minute)..."
-configure_and_build "$figgleberry_root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFIGGLEBERRY_TESTS=OFF \
+configure_and_build "$build_root" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFIGGLEBERRY_TESTS=OFF \
     -DFIGGLEBERRY_BENCHMARKS=OFF
-exec "$figgleberry_root/build/app/figgleberry" "$@"
+exec "$build_root/app/figgleberry" "$@"

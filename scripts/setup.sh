@@ -52,12 +52,37 @@ ensure_packages() {
     fi
 }
 
-# configure_and_build DIR [cmake options...]: a quiet build whose log is shown only when it fails.
+# Sets build_root to where this account builds this checkout: its build/ folder when that is ours
+# or can be made, else a folder in our own cache. What one account leaves in another's build
+# folder stops the other's next build, and a checkout may be read-only to all but its owner.
+choose_build_root() {
+    build_root="$figgleberry_root/build"
+    local reason
+    if [ -e "$build_root" ] && ! { [ -O "$build_root" ] && [ -w "$build_root" ]; }; then
+        reason="its build folder $build_root belongs to $(stat -c %U "$build_root")"
+    elif [ ! -e "$build_root" ] && ! [ -w "$figgleberry_root" ]; then
+        reason="the folder $figgleberry_root is not writable for you ($(id -un))"
+    else
+        return 0
+    fi
+    local cache=${XDG_CACHE_HOME:-${HOME:-/nonexistent}/.cache}
+    # One build folder per checkout: a build folder knows the sources it was made from.
+    build_root="$cache/figgleberry/build${figgleberry_root//\//-}"
+    if ! mkdir -p "$build_root" 2>/dev/null || ! [ -w "$build_root" ]; then
+        say "I cannot build here: $reason, and $cache is not writable either."
+        say "Copy the folder $figgleberry_root into your home folder and run ./play.sh there."
+        exit 1
+    fi
+    say "$reason: I build in $build_root instead."
+}
+
+# configure_and_build DIR [cmake options...]: a quiet build whose log, in DIR, is shown only when
+# it fails.
 configure_and_build() {
     local dir=$1
     shift
-    local log="$dir.log"
-    mkdir -p "$(dirname "$log")"
+    local log="$dir/build.log"
+    mkdir -p "$dir"
     if ! { cmake -S "$figgleberry_root" -B "$dir" "$@" && cmake --build "$dir" -j "$(nproc)"; } >"$log" 2>&1; then
         tail -n 60 "$log" >&2
         say "the build failed; the whole log is in $log"
