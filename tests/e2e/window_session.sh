@@ -125,10 +125,18 @@ mkdir -p "$work/home"
 HOME="$work/home" start_game "$work/launcher" "$FIGGLEBERRY_BIN"
 shows 15 4 15 2 'What is your first name?'
 [ "$(readlink "/proc/$game/cwd")" = "$work/home" ] || fail "the game does not work in the home folder"
+# The information screen says so.
+xdotool type --delay 40 'Jo'
+xdotool key Return
+shows 17 11 15 2 'what would you like to do?'
+xdotool type 'i'
+xdotool key Return
+shows 14 3 15 2 'Missed problems go to a file named'
+shows 15 3 15 2 'after the child, in your home folder.'
 kill -TERM "$game"
 wait_exit
 [ "$status" = 0 ] || fail "SIGTERM ended the windowed game with status $status"
-echo "ok: started with no terminal, the game opens its window in the home folder; SIGTERM ends it with 0"
+echo "ok: started with no terminal, the game opens its window in the home folder and says so; SIGTERM ends it with 0"
 
 # No font: a clear message, no crash.
 status=0
