@@ -162,8 +162,10 @@ int main(int argc, char** argv) {
             std::cerr << exit.message << '\n';
         }
         return exit.status;
-    } catch (const TerminationRequested&) {
-        return 0;
+    } catch (const TerminationRequested& termination) {
+        // Ended by a signal, the status says which, as shells and service managers expect; a
+        // closed window is the player's own way out.
+        return termination.signal == 0 ? 0 : 128 + termination.signal;
     } catch (const DeviceError& error) {
         std::cerr << "figgleberry: " << error.what() << '\n';
         return 1;

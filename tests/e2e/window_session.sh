@@ -2,7 +2,8 @@
 # The game in its own window on a private virtual X display. Screenshots are read cell by cell
 # against the font's glyphs and the VGA palette: the frame, the greeting, the typed name and the
 # main menu at their places, at the default zoom and again after the window was resized. Esc at the
-# menu ends the game with status 0; so do closing the window and SIGTERM.
+# menu ends the game with status 0, and so does closing the window; a termination signal ends it
+# with 128 and the signal's number.
 # Started with no terminal and no choice, the game opens the window and works in the home folder;
 # without its font it says what to install.
 set -euo pipefail
@@ -135,8 +136,20 @@ shows 14 3 15 2 'Missed problems go to a file named'
 shows 15 3 15 2 'after the child, in your home folder.'
 kill -TERM "$game"
 wait_exit
-[ "$status" = 0 ] || fail "SIGTERM ended the windowed game with status $status"
-echo "ok: started with no terminal, the game opens its window in the home folder and says so; SIGTERM ends it with 0"
+[ "$status" = 143 ] || fail "SIGTERM ended the windowed game with status $status"
+echo "ok: started with no terminal, the game opens its window in the home folder and says so"
+
+# The termination signals end the windowed game with 128 and the signal's number, as in a terminal.
+endings=("TERM 143" "HUP 129" "INT 130" "QUIT 131")
+for ending in "${endings[@]}"; do
+    read -r signal expected <<<"$ending"
+    start_game "$work/signal" "$FIGGLEBERRY_BIN" --window
+    shows 15 4 15 2 'What is your first name?'
+    kill -s "$signal" "$game"
+    wait_exit
+    [ "$status" = "$expected" ] || fail "SIG$signal ended the windowed game with status $status, not $expected"
+    echo "ok: SIG$signal ends the windowed game with status $status"
+done
 
 # No font: a clear message, no crash.
 status=0
