@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/screen_buffer.h"
+
 namespace figgleberry {
 namespace {
 
@@ -71,11 +73,38 @@ void TerminalPainter::draw(int row, int column, std::uint8_t glyph, std::uint8_t
         return;  // writing there would scroll the whole screen up a line
     }
     moveTo({row, column}, out);
-    setStyle(terminalStyleOf(attribute, depth_), out);
-    const TerminalGlyph& shown = glyphs_[glyph];
-    setAlternate(shown.alternate, out);
-    out += shown.bytes;
+    if (const auto blank = blankLook(glyph, attribute)) {
+        setStyle(*blank, out);
+        setAlternate(false, out);
+        out += ' ';
+    } else {
+        setStyle(terminalStyleOf(attribute, depth_), out);
+        const TerminalGlyph& shown = glyphs_[glyph];
+        setAlternate(shown.alternate, out);
+        out += shown.bytes;
+    }
     advance();
+}
+
+std::optional<TerminalStyle> TerminalPainter::blankLook(std::uint8_t glyph, std::uint8_t attribute) const {
+    constexpr std::uint8_t kFullBlock = 0xDB;
+    // The code page's three blanks: code 0, the space and the no-break space.
+    const bool blank = glyph == 0x00 || glyph == ' ' || glyph == 0xFF;
+    std::optional<TerminalStyle> look;
+    if (blank) {
+        look = blankStyleOn(backgroundOf(attribute), depth_);
+    } else if (glyph == kFullBlock && !blinks(attribute)) {
+        look = blankStyleOn(foregroundOf(attribute), depth_);
+    }
+    // Nobody sees a blank's foreground: it keeps the one the terminal has, which costs nothing.
+    // Bold would brighten a reverse blank, but shows nowhere on any other.
+    if (look && style_) {
+        look->foreground = style_->foreground;
+        if (!look->reverse) {
+            look->bold = style_->bold;
+        }
+    }
+    return look;
 }
 
 void TerminalPainter::write(int row, int column, std::string_view text, std::string& out) {

@@ -45,7 +45,9 @@ public:
 
     // Appends the codes that clear the whole screen in the terminal's own colours.
     void clear(std::string& out);
-    // Appends one code page 437 glyph with its attribute byte at a 0-based terminal position.
+    // Appends one code page 437 glyph with its attribute byte at a 0-based terminal position. A
+    // blank, and a full block that does not blink, go as a blank on the colour they show: in
+    // many fonts the block does not fill the cell, and the Board would show hairlines.
     void draw(int row, int column, std::uint8_t glyph, std::uint8_t attribute, std::string& out);
     // Appends plain text from a 0-based position, in the terminal's own colours.
     void write(int row, int column, std::string_view text, std::string& out);
@@ -64,6 +66,7 @@ private:
     void moveTo(Position target, std::string& out);
     void setStyle(const TerminalStyle& style, std::string& out);
     void setAlternate(bool on, std::string& out);
+    std::optional<TerminalStyle> blankLook(std::uint8_t glyph, std::uint8_t attribute) const;
     void advance();
 
     TerminalCodes codes_;
