@@ -9,11 +9,12 @@ PLAY_PACKAGES=(unifont)
 # print scheduler with a PDF queue and PDF tools, a virtual X display with a window manager (full
 # screen is its to grant), input and screenshot tools (and X's test extension for the window
 # benchmark), a check of the launcher entry, the test and benchmark libraries, clang's fuzzing
-# runtime, and for the terminals that are not UTF-8 the locale sources (to make a Latin-1 locale)
-# and a terminal emulator in Python that shows what such a terminal would.
+# runtime, a sound server the sound tests and benchmarks start for themselves, and for the
+# terminals that are not UTF-8 the locale sources (to make a Latin-1 locale) and a terminal
+# emulator in Python that shows what such a terminal would.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev tmux cups cups-client printer-driver-cups-pdf
                poppler-utils xvfb xdotool x11-apps openbox libx11-dev libxtst-dev desktop-file-utils clang
-               libclang-rt-14-dev clang-format python3 procps locales python3-pyte)
+               libclang-rt-14-dev clang-format python3 procps pulseaudio pulseaudio-utils locales python3-pyte)
 
 figgleberry_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
