@@ -149,7 +149,7 @@ endings=("TERM 143" "HUP 129" "INT 130" "QUIT 131")
 for ending in "${endings[@]}"; do
     read -r signal expected <<<"$ending"
     start_game "$work/signal" "$FIGGLEBERRY_BIN" --window
-    shows 15 4 15 2 'What is your first name?'
+    shows 1 1 6 0 '▓▓▓▓'
     kill -s "$signal" "$game"
     wait_exit
     [ "$status" = "$expected" ] || fail "SIG$signal ended the windowed game with status $status, not $expected"
