@@ -8,8 +8,8 @@
 
 #include "board/erasers.h"
 #include "board/faces.h"
+#include "console/keyboard_flush.h"
 #include "console/screen_text.h"
-#include "flow/entry_field.h"
 
 namespace figgleberry {
 namespace {
@@ -119,17 +119,17 @@ void drawGuideRows(Console& console, const GameOrigin& origin) {
 
 }  // namespace
 
-void showInformationScreen(Program& program) {
-    clearBoard(program);
-    drawScreenTexts(program.console, kHeading);
-    drawGuideRows(program.console, program.origin);
-    drawScreenTexts(program.console, kReports);
-    drawScreenTexts(program.console, program.origin.filesAtHome ? kFilesAtHome : kFilesHere);
-    drawScreenTexts(program.console, kClosing);
-    drawFace(program, LaughFace);
-    program.console.sleep(0);
-    flushKeyboard(program);
-    clearBoard(program);
+void showInformationScreen(Console& console, const GameOrigin& origin) {
+    clearBoard(console);
+    drawScreenTexts(console, kHeading);
+    drawGuideRows(console, origin);
+    drawScreenTexts(console, kReports);
+    drawScreenTexts(console, origin.filesAtHome ? kFilesAtHome : kFilesHere);
+    drawScreenTexts(console, kClosing);
+    drawFace(console, LaughFace);
+    console.sleep(0);
+    flushKeyboard(console);
+    clearBoard(console);
 }
 
 }  // namespace figgleberry

@@ -2,9 +2,10 @@
 
 #include "board/erasers.h"
 #include "board/faces.h"
-#include "flow/entry_field.h"
+#include "console/keyboard_flush.h"
+#include "program/entry_field.h"
+#include "program/problems.h"
 #include "quiz/praise.h"
-#include "quiz/problems.h"
 #include "quiz/quiz_tunes.h"
 #include "records/user_file.h"
 
@@ -21,7 +22,7 @@ constexpr float kWrongToneTicks = 8;
 // reaches the next answer.
 void holdReaction(Program& program, int seconds) {
     program.console.sleep(seconds);
-    flushKeyboard(program);
+    flushKeyboard(program.console);
 }
 
 // The wider signs of multiplication and division start one column further left.
@@ -40,15 +41,19 @@ void reactToRightAnswer(Program& program) {
     console.locate(kScoreRow, kCorrectCountColumn);
     console.printNumber(state.correctCount);
     console.setColor(15, 2);
-    drawFace(program, LaughFace);
+    drawFace(program.console, LaughFace);
     showPraise(program);
     holdReaction(program, 1);
-    clearFaceArea(program);
+    clearFaceArea(program.console);
 }
 
 void reactToWrongAnswer(Program& program, Operation operation) {
     GameState& state = program.state;
     Console& console = program.console;
+    const ShownOperands operands = shownOperands(state, operation);
+    // On the disk before anything of the reaction shows: a game ended while "No" is on the
+    // screen must not lose the miss the child has already seen.
+    logMissedProblem(program, operation, operands.first, operands.second);
     ++state.incorrectCount;
     console.setColor(12, 0);
     console.locate(kScoreRow, kIncorrectCountColumn);
@@ -56,10 +61,9 @@ void reactToWrongAnswer(Program& program, Operation operation) {
     console.setColor(15, 2);
     console.locate(13, 29);
     console.printLine("No");
-    drawFace(program, GrimaceFace);
+    drawFace(program.console, GrimaceFace);
     program.speaker.tone(kWrongToneHertz, kWrongToneTicks);
 
-    const ShownOperands operands = shownOperands(state, operation);
     console.setColor(15, 2);
     console.locate(15, correctEquationColumn(operation));
     console.printNumber(operands.first);
@@ -68,9 +72,7 @@ void reactToWrongAnswer(Program& program, Operation operation) {
     console.print("=");
     console.printNumberLine(state.correctAnswer);
     holdReaction(program, 5);
-
-    logMissedProblem(program, operation, operands.first, operands.second);
-    clearFaceArea(program);
+    clearFaceArea(program.console);
 }
 
 }  // namespace figgleberry

@@ -1,6 +1,6 @@
 #include "records/printed_page.h"
 
-#include "quiz/problems.h"
+#include "program/problems.h"
 
 namespace figgleberry {
 namespace {
@@ -46,6 +46,17 @@ void printProblem(Program& program, Operation operation, ProblemSide side) {
     printer.print(fileGlyph(operation));
     printer.printNumber(operands.second);
     printer.print("=");
+}
+
+std::string printableLine(std::string_view line) {
+    std::string printable(line);
+    for (char& byte : printable) {
+        const auto code = static_cast<unsigned char>(byte);
+        if (code < 32 || code == 127) {
+            byte = ' ';
+        }
+    }
+    return printable;
 }
 
 }  // namespace figgleberry

@@ -5,7 +5,7 @@
 #include "board/faces.h"
 #include "board/frame.h"
 #include "board/title_line.h"
-#include "flow/entry_field.h"
+#include "program/entry_field.h"
 #include "support/screen_check.h"
 #include "support/scripted_rig.h"
 
@@ -75,10 +75,10 @@ protected:
     void SetUp() override {
         rig.program.origin.guide = GameOrigin::Guide::InTheSources;
         rig.program.console.setWidth(40);
-        drawFrame(rig.program);
-        drawTitleLine(rig.program);
+        drawFrame(rig.program.console);
+        drawTitleLine(rig.program.console);
         // Something on the Board that the screen must not show.
-        drawFace(rig.program, SmileFace);
+        drawFace(rig.program.console, SmileFace);
         rig.program.console.locate(14, 3);
         rig.program.console.print("left over");
     }
@@ -87,7 +87,7 @@ protected:
 
 TEST_F(InformationScreen, ShowsTheCreditsUntilAKeyThenLeavesTheBoardClearedAndTheMakersLine) {
     rig.keys.type("x", 3h);
-    showInformationScreen(rig.program);
+    showInformationScreen(rig.program.console, rig.program.origin);
     EXPECT_EQ(rig.clock.now(), 3h + 0ms);
     // What was on the display while it waited.
     expectRows(rig.display.shown(), 1, kInformationGlyphs, kInformationColours);
@@ -144,7 +144,7 @@ TEST_F(InformationScreen, TheHelpTellsWhereTheGuideAndTheFilesAreForEachWayTheGa
     for (const OriginCase& c : cases) {
         rig.program.origin = c.origin;
         rig.keys.type("x", 1s);
-        showInformationScreen(rig.program);
+        showInformationScreen(rig.program.console, rig.program.origin);
         const ScreenBuffer& shown = rig.display.shown();
         for (int row = 7; row <= 9; ++row) {
             EXPECT_EQ(cellsOf(shown, row, 2, 18), c.guide[row - 7]) << c.name << ", row " << row;
@@ -158,7 +158,7 @@ TEST_F(InformationScreen, TheHelpTellsWhereTheGuideAndTheFilesAreForEachWayTheGa
 TEST_F(InformationScreen, TheKeyThatEndsItNeverReachesTheNextField) {
     rig.keys.type("x", 1s);
     rig.keys.type("Zo\r", 1s);
-    showInformationScreen(rig.program);
+    showInformationScreen(rig.program.console, rig.program.origin);
     readEntryField(rig.program, NameField);
     EXPECT_EQ(rig.program.state.userName, "Zo");
 }

@@ -4,7 +4,7 @@
 #include <cwchar>
 #include <utility>
 
-#include "console/cp437.h"
+#include "platform/cp437.h"
 
 namespace figgleberry {
 namespace {
