@@ -164,8 +164,13 @@ status=0
 grep -q 'apt-get install unifont' "$work/stderr" || fail "without its font the game does not say what to install"
 echo "ok: without the font the game names the package"
 
-# No display: a message naming DISPLAY and status 1, never a window that nobody sees.
-for display in unset ":$(( ${DISPLAY#:} + 1 ))"; do
+# No display: a message naming DISPLAY and status 1, never a window that nobody sees. The display
+# that does not answer is far above the ones the tests running beside this one start.
+silent_display=$((${DISPLAY#:} + 100))
+while [ -e "/tmp/.X11-unix/X$silent_display" ] || [ -e "/tmp/.X$silent_display-lock" ]; do
+    silent_display=$((silent_display + 1))
+done
+for display in unset ":$silent_display"; do
     status=0
     if [ "$display" = unset ]; then
         (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$FIGGLEBERRY_BIN" --window \
