@@ -164,13 +164,13 @@ status=0
 grep -q 'apt-get install unifont' "$work/stderr" || fail "without its font the game does not say what to install"
 echo "ok: without the font the game names the package"
 
-# No display: a message naming DISPLAY and status 1, never a window that nobody sees. The display
-# that does not answer is far above the ones the tests running beside this one start.
-silent_display=$((${DISPLAY#:} + 100))
-while [ -e "/tmp/.X11-unix/X$silent_display" ] || [ -e "/tmp/.X$silent_display-lock" ]; do
-    silent_display=$((silent_display + 1))
+# No display: a message naming DISPLAY and status 1, never a window that nobody sees. The dead
+# display is one with no server socket: the next number up may be another test's virtual display.
+dead_display=500
+while [ -e "/tmp/.X11-unix/X$dead_display" ] || [ -e "/tmp/.X$dead_display-lock" ]; do
+    dead_display=$((dead_display + 1))
 done
-for display in unset ":$silent_display"; do
+for display in unset ":$dead_display"; do
     status=0
     if [ "$display" = unset ]; then
         (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$FIGGLEBERRY_BIN" --window \
