@@ -11,13 +11,13 @@
 #include "board/frame.h"
 #include "console/cp437.h"
 #include "flow/program.h"
+#include "platform/glyphs/cp437_font.h"
+#include "platform/glyphs/frame_renderer.h"
 #include "platform/scripted/fake_printer_port.h"
 #include "platform/scripted/scripted_display.h"
 #include "platform/scripted/scripted_keyboard.h"
 #include "platform/scripted/scripted_tone_player.h"
 #include "platform/scripted/virtual_clock.h"
-#include "platform/window/cp437_font.h"
-#include "platform/window/frame_renderer.h"
 #include "png_image.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <span>
 
-#include "platform/audio/tone_synthesizer.h"
 #include "platform/clock.h"
+#include "platform/synth/tone_synthesizer.h"
 #include "platform/tone_output.h"
 
 namespace figgleberry {
