@@ -2,7 +2,8 @@
 # Installs the build and test tools, checks that the sources match .clang-format, then builds and
 # runs the whole suite twice, warnings as errors both times: once plain and once under
 # AddressSanitizer and UndefinedBehaviorSanitizer. Then the fuzz targets run for a bounded time
-# each in a clang build. `--long` runs the fuzzers and the soak far longer.
+# each in a clang build. Last, the browser build: the platform-independent suites as wasm under
+# node, and the site end to end in Debian's chromium. `--long` runs the fuzzers and the soak far longer.
 # Exits non-zero on any failure.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/setup.sh"
@@ -16,12 +17,13 @@ case "${1:-}" in
     *) say "usage: ./test.sh [--long]"; exit 2 ;;
 esac
 
-ensure_packages "${BUILD_PACKAGES[@]}" "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+ensure_packages "${BUILD_PACKAGES[@]}" "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}" \
+    "${WEB_TEST_PACKAGES[@]}"
 
 check_format() {
     say "checking the format of the sources against .clang-format"
     local sources
-    mapfile -t sources < <(cd "$figgleberry_root" && find src app tests bench -name '*.cpp' -o -name '*.h')
+    mapfile -t sources < <(cd "$figgleberry_root" && find src app web tests bench -name '*.cpp' -o -name '*.h')
     (cd "$figgleberry_root" && clang-format --dry-run --Werror "${sources[@]}")
 }
 
@@ -35,6 +37,15 @@ run_suite() {
     ctest --test-dir "$dir" --output-on-failure --timeout 600 -j "$(nproc)"
 }
 
+run_web_suite() {
+    local dir="$figgleberry_root/build/web"
+    install_browser_driver
+    say "building the browser site and the wasm suites in $dir"
+    configure_and_build_web "$dir" -DFIGGLEBERRY_TESTS=ON
+    say "running the wasm suites under node and the site in chromium"
+    ctest --test-dir "$dir" --output-on-failure --timeout 600 -j "$(nproc)"
+}
+
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$figgleberry_root/tests/lsan_suppressions.txt:print_suppressions=0"
@@ -43,4 +54,5 @@ FIGGLEBERRY_SOAK_KEYS=$soak_keys run_suite plain
 FIGGLEBERRY_SOAK_KEYS=$((soak_keys / 5)) run_suite sanitized -DFIGGLEBERRY_SANITIZE=ON -DFIGGLEBERRY_BENCHMARKS=OFF
 run_suite fuzz -DCMAKE_CXX_COMPILER=clang++ -DFIGGLEBERRY_FUZZ=ON -DFIGGLEBERRY_SANITIZE=ON \
     -DFIGGLEBERRY_BENCHMARKS=OFF -DFIGGLEBERRY_FUZZ_SECONDS="$fuzz_seconds"
+run_web_suite
 say "all tests passed"

@@ -116,12 +116,17 @@ var figgleberry = (function () {
     if (window.ResizeObserver) {
       var observer = new ResizeObserver(function (entries) {
         var entry = entries[0];
-        if (entry.devicePixelContentBoxSize) {
-          resizeTo(entry.devicePixelContentBoxSize[0].inlineSize, entry.devicePixelContentBoxSize[0].blockSize);
-        } else {
-          var ratio = window.devicePixelRatio || 1;
-          resizeTo(Math.round(entry.contentRect.width * ratio), Math.round(entry.contentRect.height * ratio));
+        var ratio = window.devicePixelRatio || 1;
+        var width = Math.round(entry.contentRect.width * ratio);
+        var height = Math.round(entry.contentRect.height * ratio);
+        // The browser's own count of device pixels is exact where the product above is rounded;
+        // an emulated pixel ratio leaves it at CSS pixels, so it is taken only when it agrees.
+        var exact = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
+        if (exact && Math.abs(exact.inlineSize - width) <= 1 && Math.abs(exact.blockSize - height) <= 1) {
+          width = exact.inlineSize;
+          height = exact.blockSize;
         }
+        resizeTo(width, height);
       });
       try {
         observer.observe(canvas, { box: 'device-pixel-content-box' });
