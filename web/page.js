@@ -58,12 +58,18 @@ var figgleberry = (function () {
     return {
       // In the start gesture: the one moment a browser lets sound begin. Settles either way, soon.
       unlock: function () {
-        if (!context) return Promise.resolve();
+        if (!context) {
+          document.body.dataset.sound = 'off';
+          return Promise.resolve();
+        }
         var resumed = context.resume().then(function () {
           allowed = context.state === 'running';
           if (!processor) context.suspend();
         }, function () {});
-        return Promise.race([resumed, new Promise(function (done) { setTimeout(done, 300); })]);
+        return Promise.race([resumed, new Promise(function (done) { setTimeout(done, 300); })]).then(function () {
+          // Whether the game is heard, for whoever looks at the page.
+          document.body.dataset.sound = allowed ? 'on' : 'off';
+        });
       },
       rate: function () {
         return context ? context.sampleRate : 48000;
@@ -292,6 +298,10 @@ var figgleberry = (function () {
     event.currentTarget.blur();
   });
   watchSize();
+  // Offline after one visit; a page opened from a file has no service worker (nor needs one).
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    navigator.serviceWorker.register('service-worker.js').catch(function () {});
+  }
 
   window.Module = {
     preRun: [function () {
