@@ -87,7 +87,7 @@ mergeInto(LibraryManager.library, {
   // The user files live in memory (MEMFS under IDBFS) and in the browser's IndexedDB. Each tab has
   // its own memory, so IndexedDB is the truth: every lock re-reads it, every fsync writes it, both
   // under one Web Lock for all tabs of the site, so no tab writes back a copy older than another's.
-  $figgleberryFiles__deps: ['$FS', '$IDBFS', '$PATH_FS'],
+  $figgleberryFiles__deps: ['$FS', '$IDBFS', '$PATH', '$PATH_FS'],
   $figgleberryFiles__postset: 'Module["figgleberryFiles"] = figgleberryFiles;',
   $figgleberryFiles: {
     folder: '/figgleberry',
@@ -185,6 +185,43 @@ mergeInto(LibraryManager.library, {
         return figgleberryFiles.acquire().then(function () {
           return held ? null : figgleberryFiles.reread(stream.path, null);
         }).then(figgleberryFiles.write).finally(figgleberryFiles.letGo);
+      });
+    },
+
+    // For the parent's buttons: the names of the user files, one file's bytes, and a file loaded
+    // back, each as storage holds it at that moment, under the same lock as the game's own steps.
+    underLock: function (step) {
+      return figgleberryFiles.run(function () {
+        return figgleberryFiles.acquire().then(function () {
+          return figgleberryFiles.reread(null, null);
+        }).then(step).finally(figgleberryFiles.letGo);
+      });
+    },
+
+    names: function () {
+      return figgleberryFiles.underLock(function () {
+        return FS.readdir(figgleberryFiles.folder).filter(function (name) {
+          return FS.isFile(FS.stat(figgleberryFiles.folder + '/' + name).mode);
+        }).sort();
+      });
+    },
+
+    contents: function (name) {
+      return figgleberryFiles.underLock(function () {
+        return FS.readFile(figgleberryFiles.folder + '/' + name);
+      });
+    },
+
+    // A loaded file replaces the child's file of the same name in any letter case, as the game
+    // would find it.
+    load: function (name, bytes) {
+      return figgleberryFiles.underLock(function () {
+        var same = FS.readdir(figgleberryFiles.folder).filter(function (existing) {
+          return existing.toLowerCase() === name.toLowerCase();
+        }).sort();
+        var path = figgleberryFiles.folder + '/' + (same.length > 0 ? same[0] : name);
+        FS.writeFile(path, bytes);
+        return figgleberryFiles.write().then(function () { return PATH.basename(path); });
       });
     },
 

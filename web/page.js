@@ -207,6 +207,8 @@ var figgleberry = (function () {
 
   function onKeyDown(event) {
     if (finished) return;
+    sawRealKey = true;
+    keypad.hidden = true;
     if (!started) {
       event.preventDefault();
       requestStart();
@@ -221,6 +223,98 @@ var figgleberry = (function () {
     // browser's own shortcuts (with Ctrl or the command key) stay the browser's.
     if (!event.ctrlKey && !event.metaKey) event.preventDefault();
     queueKey(event.key, event.ctrlKey, event.altKey);
+  }
+
+  // --- the keypad, for a tablet or a phone ----------------------------------------------------
+  // Shown once the screen is touched and the page has seen no key of a real keyboard; a real key
+  // hides it again. Digits, Enter, Backspace and Esc answer every field; ABC gives the letters of
+  // the name and the menus.
+  var keypad = document.getElementById('keypad');
+  var sawRealKey = false;
+
+  function buildLetterKeys() {
+    var letters = document.getElementById('letter-keys');
+    for (var code = 65; code <= 90; ++code) {
+      var button = document.createElement('button');
+      button.dataset.key = String.fromCharCode(code);
+      button.textContent = button.dataset.key;
+      letters.appendChild(button);
+    }
+  }
+
+  function showKeypadForTouch(event) {
+    if (event.pointerType === 'touch' && !sawRealKey && !finished) keypad.hidden = false;
+  }
+
+  function onKeypad(event) {
+    var button = event.target.closest('button');
+    if (!button) return;
+    event.preventDefault();
+    if (button.id === 'letters-or-digits') {
+      var letters = document.getElementById('letter-keys');
+      letters.hidden = !letters.hidden;
+      document.getElementById('digit-keys').hidden = !letters.hidden;
+      button.textContent = letters.hidden ? 'ABC' : '123';
+      return;
+    }
+    if (!started) {
+      requestStart();
+      return;
+    }
+    queueKey(button.dataset.key, false, false);
+  }
+
+  // --- a child's file, for the parent ---------------------------------------------------------
+  // A user file's name as the game makes it: up to eight characters of a first name and .DAT.
+  var userFileName = /^[A-Za-z0-9_-]{1,8}\.dat$/i;
+  var fileNote = document.getElementById('file-note');
+
+  function listChildFiles() {
+    var select = document.getElementById('child-files');
+    return Module.figgleberryFiles.names().then(function (names) {
+      var chosen = select.value;
+      select.textContent = '';
+      names.forEach(function (name) {
+        var option = document.createElement('option');
+        option.value = name;
+        option.textContent = name;
+        select.appendChild(option);
+      });
+      if (names.indexOf(chosen) >= 0) select.value = chosen;
+      return names;
+    });
+  }
+
+  function downloadChildFile() {
+    var name = document.getElementById('child-files').value;
+    if (!name) return;
+    Module.figgleberryFiles.contents(name).then(function (bytes) {
+      var link = document.createElement('a');
+      link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+      link.download = name;
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
+    });
+  }
+
+  function loadChildFile(event) {
+    var file = event.target.files[0];
+    event.target.value = '';
+    if (!file) return;
+    if (!userFileName.test(file.name)) {
+      fileNote.textContent = file.name + ' is not a child\'s file (NAME.DAT)';
+      return;
+    }
+    file.arrayBuffer().then(function (buffer) {
+      return Module.figgleberryFiles.load(file.name, new Uint8Array(buffer));
+    }).then(function (name) {
+      fileNote.textContent = name + ' loaded';
+      return listChildFiles();
+    }, function () {
+      fileNote.textContent = 'could not load ' + file.name;
+    });
   }
 
   // --- start and end -------------------------------------------------------------------------
@@ -289,6 +383,9 @@ var figgleberry = (function () {
 
   // --- the page ------------------------------------------------------------------------------
   window.addEventListener('keydown', onKeyDown);
+  buildLetterKeys();
+  window.addEventListener('pointerdown', showKeypadForTouch, true);
+  keypad.addEventListener('pointerdown', onKeypad);
   invitation.addEventListener('pointerdown', function (event) {
     event.preventDefault();
     requestStart();
@@ -298,6 +395,14 @@ var figgleberry = (function () {
     event.currentTarget.blur();
   });
   watchSize();
+  var childFiles = document.getElementById('child-files');
+  childFiles.addEventListener('pointerdown', listChildFiles);
+  childFiles.addEventListener('focus', listChildFiles);
+  document.getElementById('download').addEventListener('click', function (event) {
+    event.currentTarget.blur();
+    listChildFiles().then(downloadChildFile);
+  });
+  document.getElementById('upload').addEventListener('change', loadChildFile);
   // Offline after one visit; a page opened from a file has no service worker (nor needs one).
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
     navigator.serviceWorker.register('service-worker.js').catch(function () {});
@@ -316,6 +421,7 @@ var figgleberry = (function () {
       runtimeReady = true;
       if (canvasSize) placement = Module.placeFrame(canvasSize[0], canvasSize[1]);
       document.body.dataset.ready = 'true';
+      listChildFiles();
       if (startWanted) begin();
     },
     print: function (text) { console.log(text); },
