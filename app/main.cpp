@@ -117,9 +117,10 @@ int answerArguments(int argc, char** argv) {
 // Leaves only by an exception; the frontend is restored by the time main sees it.
 [[noreturn]] void play(DisplayChoice choice) {
     SystemClock clock;
-    const std::unique_ptr<ToneOutput> tones = openToneOutput(clock);
     const std::unique_ptr<PrinterPort> printer = openPrinterPort();
     Frontend frontend = openFrontend(choice);
+    // The screen first: the sound device is looked for in the background while the frame is drawn.
+    const std::unique_ptr<ToneOutput> tones = openToneOutput(clock);
     Program program(
         Devices{*frontend.display, *frontend.keyboard, clock, std::filesystem::current_path(), *printer, *tones});
     runProgram(program);

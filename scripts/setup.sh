@@ -8,11 +8,11 @@ PLAY_PACKAGES=(unifont)
 # What the test suite and the benchmarks need: a terminal multiplexer to drive the real binary, a
 # print scheduler with a PDF queue and PDF tools, a virtual X display with a window manager (full
 # screen is its to grant), input and screenshot tools (and X's test extension for the window
-# benchmark), a check of the launcher entry, the test and benchmark libraries, and clang's fuzzing
-# runtime.
+# benchmark), a check of the launcher entry, the test and benchmark libraries, clang's fuzzing
+# runtime, and a sound server the sound tests and benchmarks start for themselves.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev tmux cups cups-client printer-driver-cups-pdf
                poppler-utils xvfb xdotool x11-apps openbox libx11-dev libxtst-dev desktop-file-utils clang
-               libclang-rt-14-dev clang-format python3 procps)
+               libclang-rt-14-dev clang-format python3 procps pulseaudio pulseaudio-utils)
 
 # What the browser site needs: Debian's emscripten (its own clang, lld and binaryen; it brings node),
 # the font its glyphs are picked from, googletest's sources for the wasm suites, and python3, whose

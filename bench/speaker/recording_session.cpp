@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/audio/sdl_audio_stream.h"
+
 namespace figgleberry::bench {
 
 RecordingSession::RecordingSession() {
@@ -14,13 +16,19 @@ RecordingSession::RecordingSession() {
     folder = pattern;
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", (folder / "speaker.raw").c_str(), 1);
-    player = SdlTonePlayer::open(clock);
-    if (!player) {
-        throw std::runtime_error("SDL's disk audio driver did not open");
-    }
-    sampleRate = player->sampleRate();
+    player = std::make_unique<OnDemandTonePlayer>(
+        clock, [] { return SdlAudioStream::start(); }, std::chrono::hours{24});
     speaker = std::make_unique<Speaker>(console, *player);
     console.setWidth(40);
+    // A short silence opens the stream and tells its rate.
+    speaker->tone(0, 0.1F);
+    for (int waited = 0; sampleRate == 0 && waited < 2000; ++waited) {
+        console.idle(std::chrono::milliseconds{1});
+        sampleRate = player->sampleRate();
+    }
+    if (sampleRate == 0) {
+        throw std::runtime_error("SDL's disk audio driver did not open");
+    }
 }
 
 RecordingSession::~RecordingSession() {

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "console/speaker.h"
-#include "platform/audio/sdl_tone_player.h"
+#include "platform/audio/on_demand_tone_player.h"
 #include "platform/scripted/scripted_display.h"
 #include "platform/scripted/scripted_keyboard.h"
 #include "platform/system/system_clock.h"
@@ -13,6 +13,7 @@ namespace figgleberry::bench {
 
 // The Speaker on the real SDL player with the disk driver recording into a temporary file, on the
 // machine's clock, with a Console whose screen and keys cost what a real one's bookkeeping costs.
+// The stream stays open for the whole session: the disk driver starts its file again at each open.
 struct RecordingSession {
     RecordingSession();
     ~RecordingSession();
@@ -30,7 +31,7 @@ struct RecordingSession {
     ScriptedKeyboard keys{unused};
     SystemClock clock;
     Console console{display, keys, clock};
-    std::unique_ptr<SdlTonePlayer> player;
+    std::unique_ptr<OnDemandTonePlayer> player;
     std::unique_ptr<Speaker> speaker;
     int sampleRate = 0;
 };

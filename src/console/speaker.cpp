@@ -15,6 +15,10 @@ namespace {
 constexpr std::chrono::milliseconds kLongestLook{2};
 // How long to look away when the estimate says the music is over but the device is not done.
 constexpr std::chrono::milliseconds kShortestLook{1};
+// The longest a sound path may take to start beyond the music's own time. One that starts later (a
+// sound server waking a sink, a server that stopped answering) delays the music, not the game: the
+// program goes on and the notes still sound whole behind it.
+constexpr std::chrono::milliseconds kLongestStartDelay{50};
 
 }  // namespace
 
@@ -66,10 +70,18 @@ void Speaker::enqueue(std::span<const ToneEntry> entries) {
 }
 
 void Speaker::waitUntilQuiet() {
+    const auto started = console_.now();
+    const auto giveUp = started + queue_.timeUntilQuiet(started) + kLongestStartDelay;
     while (queue_.busy()) {
-        const auto left = queue_.timeUntilQuiet(console_.now());
-        console_.idle(left > std::chrono::nanoseconds::zero() ? std::min<std::chrono::nanoseconds>(left, kLongestLook)
-                                                              : kShortestLook);
+        const auto now = console_.now();
+        if (now >= giveUp) {
+            return;
+        }
+        const auto left = queue_.timeUntilQuiet(now);
+        const auto look = left > std::chrono::nanoseconds::zero()
+                              ? std::min<std::chrono::nanoseconds>(left, kLongestLook)
+                              : std::chrono::nanoseconds{kShortestLook};
+        console_.idle(std::min<std::chrono::nanoseconds>(look, giveUp - now));
     }
 }
 

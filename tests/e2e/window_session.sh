@@ -2,9 +2,10 @@
 # The game in its own window on a private virtual X display. Screenshots are read cell by cell
 # against the font's glyphs and the VGA palette: the frame, the greeting, the typed name and the
 # main menu at their places, at the default zoom and again after the window was resized. Esc at the
-# menu ends the game with status 0; so do closing the window and SIGTERM.
+# menu ends the game with status 0; so do closing the window and SIGTERM. A text screen needs no
+# GPU stack: no GL library is mapped into the game.
 # Started with no terminal and no choice, the game opens the window and works in the home folder;
-# without its font it says what to install.
+# without its font it says what to install; with no display to open it on it says so and ends.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 : "${FIGGLEBERRY_BIN:?FIGGLEBERRY_BIN names the game binary}"
@@ -81,6 +82,10 @@ shows 2 2 2 0 '█'
 shows 19 3 8 2 '<Esc> to Exit'
 shows 4 4 10 2 'HI!'
 shows 15 4 15 2 'What is your first name?'
+if grep -E 'libGL|libEGL|libLLVM|/dri/|_dri\.so' "/proc/$game/maps" >"$work/gl"; then
+    fail "the window loaded a GPU stack: $(awk '{print $6}' "$work/gl" | sort -u | tr '\n' ' ')"
+fi
+echo "ok: no GL library mapped"
 xdotool type --delay 40 'Jo'
 shows 15 29 15 2 'Jo'
 # The screen is 1600x1000: the window opened at twice the frame's size, the largest that fits.
@@ -137,3 +142,18 @@ status=0
 [ "$status" = 1 ] || fail "without its font the game ended with status $status"
 grep -q 'apt-get install unifont' "$work/stderr" || fail "without its font the game does not say what to install"
 echo "ok: without the font the game names the package"
+
+# No display: a message naming DISPLAY and status 1, never a window that nobody sees.
+for display in unset ":$(( ${DISPLAY#:} + 1 ))"; do
+    status=0
+    if [ "$display" = unset ]; then
+        (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$FIGGLEBERRY_BIN" --window \
+            </dev/null >/dev/null 2>"$work/stderr") || status=$?
+    else
+        (cd "$work" && DISPLAY=$display timeout 20 "$FIGGLEBERRY_BIN" --window </dev/null >/dev/null 2>"$work/stderr") ||
+            status=$?
+    fi
+    [ "$status" = 1 ] || fail "with DISPLAY $display the game ended with status $status"
+    grep -q 'figgleberry: cannot open a window: .*DISPLAY' "$work/stderr" || fail "with DISPLAY $display no message names DISPLAY"
+done
+echo "ok: with no display, or one that does not answer, a message names DISPLAY and the game ends with 1"

@@ -120,11 +120,35 @@ TEST_F(FrameRenderer, APhaseTurnRedrawsOnlyTheBlinkingCells) {
     constexpr std::uint32_t kUntouched = 0xFF123456;
     Frame frame;
     frame.pixels.assign(frame.pixels.size(), kUntouched);
-    renderBlinkingCells(screen, *font, BlinkPhase::Hidden, frame);
+    const auto changed = renderChanges(screen, screen, *font, BlinkPhase::Hidden, true, frame);
     expectCell(frame, 10, 20, 16, unifontBitmap("002A"), kGreen, kGreen);
     expectCell(frame, 10, 21, 16, unifontBitmap("0020"), kUntouched, kUntouched);
-    renderBlinkingCells(screen, *font, BlinkPhase::Shown, frame);
+    EXPECT_EQ(changed, (std::vector<FrameRect>{{19 * 16, 9 * 16, 16, 16}}));
+    renderChanges(screen, screen, *font, BlinkPhase::Shown, true, frame);
     expectCell(frame, 10, 20, 16, unifontBitmap("002A"), kYellow, kGreen);
+}
+
+TEST_F(FrameRenderer, AChangeRedrawsOnlyTheChangedCellsAndNamesOneRectanglePerRow) {
+    screen.width = 40;
+    Frame frame = draw();
+    ScreenBuffer next = screen;
+    next.at(3, 5) = Cell{'a', 0x2F};
+    next.at(3, 9) = Cell{'b', 0x2F};
+    next.at(25, 40) = Cell{'c', 0x2F};
+    next.at(12, 7) = Cell{'*', 0x80 | 0x2E};  // blinks, but no phase turned
+    constexpr std::uint32_t kUntouched = 0xFF123456;
+    frame.pixels.assign(frame.pixels.size(), kUntouched);
+    const auto changed = renderChanges(screen, next, *font, BlinkPhase::Shown, false, frame);
+    EXPECT_EQ(changed, (std::vector<FrameRect>{
+                           {4 * 16, 2 * 16, 5 * 16, 16}, {6 * 16, 11 * 16, 16, 16}, {39 * 16, 24 * 16, 16, 16}}));
+    expectCell(frame, 3, 5, 16, unifontBitmap("0061"), kWhite, kGreen);
+    expectCell(frame, 3, 6, 16, unifontBitmap("0020"), kUntouched, kUntouched);
+    expectCell(frame, 25, 40, 16, unifontBitmap("0063"), kWhite, kGreen);
+
+    // Another width is another picture altogether.
+    next.width = 80;
+    EXPECT_EQ(renderChanges(screen, next, *font, BlinkPhase::Shown, false, frame),
+              (std::vector<FrameRect>{{0, 0, kFrameWidth, kFrameHeight}}));
 }
 
 TEST_F(FrameRenderer, KnowsWhetherAnyCellBlinks) {

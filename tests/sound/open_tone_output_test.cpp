@@ -8,8 +8,11 @@
 
 #include <cstdlib>
 #include <string>
+#include <thread>
+#include <vector>
 
-#include "platform/audio/silent_tone_player.h"
+#include "console/tone_queue.h"
+#include "platform/audio/on_demand_tone_player.h"
 #include "platform/system/system_clock.h"
 
 namespace figgleberry {
@@ -30,20 +33,40 @@ int speechlessServer() {
     return ntohs(address.sin_port);
 }
 
+// A short tune through the output, worked off as a Speaker would leave it; false if it was still
+// waiting after `limit`.
+bool playsWithin(ToneOutput& output, std::chrono::milliseconds limit) {
+    ToneQueue queue;
+    output.attach(queue);
+    const std::vector<ToneEntry> tune{{true, 1000, std::chrono::milliseconds{50}},
+                                      {false, 0, std::chrono::milliseconds{10}}};
+    queue.append(tune);
+    output.start();
+    const auto giveUp = std::chrono::steady_clock::now() + limit;
+    while (queue.busy() && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds{5});
+    }
+    const bool played = !queue.busy();
+    output.detach();
+    return played;
+}
+
 // Each case runs in a child process of its own: SDL stays initialised in the process that opened it.
 class OpenToneOutput : public ::testing::Test {
 protected:
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
 
-TEST_F(OpenToneOutput, ASoundServerThatNeverAnswersGivesTheSilentPlayerAtOnce) {
+TEST_F(OpenToneOutput, ASoundServerThatNeverAnswersLeavesTheMusicToTheSilentPlayer) {
     EXPECT_EXIT(
         {
             setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
             setenv("PULSE_SERVER", ("tcp:127.0.0.1:" + std::to_string(speechlessServer())).c_str(), 1);
             SystemClock clock;
             const auto output = openToneOutput(clock);
-            std::_Exit(dynamic_cast<SilentTonePlayer*>(output.get()) != nullptr ? 0 : 1);
+            // The server would hold the audio layer for half a minute.
+            const bool played = playsWithin(*output, std::chrono::seconds{5});
+            std::_Exit(played && !dynamic_cast<OnDemandTonePlayer&>(*output).streamOpen() ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "^$");
 }
@@ -55,21 +78,22 @@ TEST_F(OpenToneOutput, NothingIsWrittenToTheTerminalWhateverTheDriver) {
                 setenv("SDL_AUDIODRIVER", driver, 1);
                 SystemClock clock;
                 const auto output = openToneOutput(clock);
-                std::_Exit(output != nullptr ? 0 : 1);
+                std::_Exit(playsWithin(*output, std::chrono::seconds{5}) ? 0 : 1);
             },
             ::testing::ExitedWithCode(0), "^$")
             << driver;
     }
 }
 
-TEST_F(OpenToneOutput, TheRecordingDriverGivesTheRealPlayer) {
+TEST_F(OpenToneOutput, TheRecordingDriverGetsAStreamOfItsOwn) {
     EXPECT_EXIT(
         {
             setenv("SDL_AUDIODRIVER", "disk", 1);
             setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
             SystemClock clock;
             const auto output = openToneOutput(clock);
-            std::_Exit(output != nullptr && dynamic_cast<SilentTonePlayer*>(output.get()) == nullptr ? 0 : 1);
+            const bool played = playsWithin(*output, std::chrono::seconds{5});
+            std::_Exit(played && dynamic_cast<OnDemandTonePlayer&>(*output).sampleRate() != 0 ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "^$");
 }

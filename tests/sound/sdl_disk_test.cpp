@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "console/speaker.h"
-#include "platform/audio/sdl_tone_player.h"
+#include "platform/audio/on_demand_tone_player.h"
+#include "platform/audio/sdl_audio_stream.h"
 #include "platform/scripted/scripted_display.h"
 #include "platform/scripted/scripted_keyboard.h"
 #include "platform/system/system_clock.h"
@@ -46,7 +47,7 @@ const std::vector<Expected> kOpeningThenRightAnswer{
     sound(2093, 218.75),  silenceAfterPair(),
 };
 
-TEST(SdlTonePlayer, TheRecordedTunesHaveTheirFrequenciesLengthsAndSilences) {
+TEST(SdlAudioStream, TheRecordedTunesHaveTheirFrequenciesLengthsAndSilences) {
     testing::TemporaryFolder folder;
     const auto file = folder.path() / "speaker.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -59,10 +60,10 @@ TEST(SdlTonePlayer, TheRecordedTunesHaveTheirFrequenciesLengthsAndSilences) {
     Console console{display, keys, clock};
     int sampleRate = 0;
     {
-        const auto player = SdlTonePlayer::open(clock);
-        ASSERT_TRUE(player) << "SDL's disk driver did not open";
-        sampleRate = player->sampleRate();
-        Speaker speaker(console, *player);
+        // The disk driver starts its file again at each open: one stream for the whole recording.
+        OnDemandTonePlayer player(
+            clock, [] { return SdlAudioStream::start(); }, std::chrono::hours{1});
+        Speaker speaker(console, player);
         console.idle(milliseconds{100});
         const auto playPair = [&](const char* first, const char* second) {
             speaker.playTune(first);
@@ -71,15 +72,15 @@ TEST(SdlTonePlayer, TheRecordedTunesHaveTheirFrequenciesLengthsAndSilences) {
                 console.idle(milliseconds{1});
             }
             console.idle(milliseconds{100});
+            sampleRate = player.sampleRate();
         };
         playPair("MF O4 L16 CDEFG", "MB AB P16 O5 L8C");
         playPair("MF O4 L16 CDEFGAB", "MB P16 O5 L8C");
     }
 
+    ASSERT_NE(sampleRate, 0) << "SDL's disk driver did not open";
     auto spans = testing::splitRecording(testing::readRecording(file), sampleRate);
     ASSERT_FALSE(spans.empty());
-    ASSERT_FALSE(spans.front().sounding) << "the idle device was not silent";
-    spans.erase(spans.begin());
     ASSERT_EQ(spans.size(), kOpeningThenRightAnswer.size());
     for (std::size_t index = 0; index < spans.size(); ++index) {
         const Expected& expected = kOpeningThenRightAnswer[index];

@@ -163,5 +163,24 @@ TEST_F(SpeakerTest, AMalformedTuneRaisesFiveAndQueuesNothing) {
     EXPECT_EQ(speaker().settings(), TuneSettings{});
 }
 
+// A sound path that has not started yet: it takes nothing from the queue.
+struct StalledOutput : ToneOutput {
+    void attach(ToneQueue&) override {}
+    void detach() override {}
+    void start() override {}
+    void silence() override {}
+};
+
+TEST_F(SpeakerTest, ASoundPathThatStartsLateDelaysTheMusicNotTheProgram) {
+    StalledOutput stalled;
+    Speaker late(rig.program.console, stalled);
+    late.playTune("MF O4 L16 CDEFG");
+    // The music's 609.375 ms to its last note's end, and 50 ms for the path to start.
+    EXPECT_EQ(now(), microseconds{609375 + 50000});
+    EXPECT_TRUE(late.busy()) << "the notes were dropped instead of waiting for the path";
+    late.playTune("MF O4 L16 C");
+    EXPECT_EQ(now(), microseconds{659375 + 625000 + 109375 + 50000}) << "the second tune did not wait behind the first";
+}
+
 }  // namespace
 }  // namespace figgleberry

@@ -7,9 +7,9 @@
 
 namespace figgleberry {
 
-// The sound device if the machine has one that opens within a second, else the silent player with
-// the same timing. `clock` must outlive the program: a device that opens too late is closed again
-// on a thread of its own.
+// The machine's sound device, opened while there is sound, or the silent player with the same
+// timing where there is none. Returns at once: the device is looked for in the background. Call
+// it after the window, if any, is open.
 std::unique_ptr<ToneOutput> openToneOutput(Clock& clock);
 
 }  // namespace figgleberry

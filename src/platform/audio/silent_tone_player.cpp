@@ -21,6 +21,17 @@ void SilentTonePlayer::attach(ToneQueue& queue) {
     playing_ = false;
 }
 
+void SilentTonePlayer::attach(ToneQueue& queue, std::chrono::nanoseconds began) {
+    {
+        const std::lock_guard lock(mutex_);
+        queue_ = &queue;
+        // As if an entry had ended then: the next one starts at `began`, not when the thread wakes.
+        playing_ = true;
+        playingEnds_ = began;
+    }
+    wake_.notify_one();
+}
+
 void SilentTonePlayer::detach() {
     const std::lock_guard lock(mutex_);
     queue_ = nullptr;

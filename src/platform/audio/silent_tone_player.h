@@ -20,6 +20,9 @@ public:
     SilentTonePlayer& operator=(const SilentTonePlayer&) = delete;
 
     void attach(ToneQueue& queue) override;
+    // Works `queue` off as if its music had begun at `began`, which may be past: for a player that
+    // takes over music another could not play, so that it still ends on time.
+    void attach(ToneQueue& queue, std::chrono::nanoseconds began);
     void detach() override;
     void start() override;
     void silence() override;

@@ -31,14 +31,31 @@ void renderScreen(const ScreenBuffer& screen, const Cp437Font& font, BlinkPhase 
     }
 }
 
-void renderBlinkingCells(const ScreenBuffer& screen, const Cp437Font& font, BlinkPhase phase, Frame& frame) {
+std::vector<FrameRect> renderChanges(const ScreenBuffer& shown, const ScreenBuffer& screen, const Cp437Font& font,
+                                     BlinkPhase phase, bool phaseTurned, Frame& frame) {
+    if (shown.width != screen.width) {
+        renderScreen(screen, font, phase, frame);
+        return {FrameRect{0, 0, kFrameWidth, kFrameHeight}};
+    }
+    const int cellWidth = kFrameWidth / screen.width;
+    std::vector<FrameRect> changed;
     for (int row = 0; row < kScreenRows; ++row) {
+        int first = -1;
+        int last = -1;
         for (int column = 0; column < screen.width; ++column) {
-            if (blinks(screen.cells[row][column].attribute)) {
+            const Cell& cell = screen.cells[row][column];
+            if (cell != shown.cells[row][column] || (phaseTurned && blinks(cell.attribute))) {
                 renderCell(screen, font, phase, row, column, frame);
+                first = first < 0 ? column : first;
+                last = column;
             }
         }
+        if (first >= 0) {
+            changed.push_back(
+                FrameRect{first * cellWidth, row * kGlyphHeight, (last - first + 1) * cellWidth, kGlyphHeight});
+        }
     }
+    return changed;
 }
 
 bool anyCellBlinks(const ScreenBuffer& screen) {

@@ -34,9 +34,21 @@ struct Frame {
 // picture can be checked without a display.
 void renderScreen(const ScreenBuffer& screen, const Cp437Font& font, BlinkPhase phase, Frame& frame);
 
-// Redraws only the cells whose foreground blinks, for a blink phase turn of a frame that already
-// shows `screen`.
-void renderBlinkingCells(const ScreenBuffer& screen, const Cp437Font& font, BlinkPhase phase, Frame& frame);
+// A part of the frame, in frame pixels.
+struct FrameRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    friend bool operator==(const FrameRect&, const FrameRect&) = default;
+};
+
+// Brings a frame that shows `shown` up to `screen`: redraws the cells that differ and, when the
+// blink phase has just turned to `phase`, the cells that blink. Returns what changed, one rectangle
+// per row from its first to its last redrawn cell, so that a display sends only those.
+std::vector<FrameRect> renderChanges(const ScreenBuffer& shown, const ScreenBuffer& screen, const Cp437Font& font,
+                                     BlinkPhase phase, bool phaseTurned, Frame& frame);
 
 // Whether a blink phase turn changes the picture at all.
 bool anyCellBlinks(const ScreenBuffer& screen);

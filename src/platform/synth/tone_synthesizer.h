@@ -24,6 +24,8 @@ public:
     void cutOff() { current_.reset(); }
 
     int sampleRate() const { return sampleRate_; }
+    // An entry was still sounding at the end of the last fill: the queue has not run dry.
+    bool playing() const { return current_.has_value(); }
 
 private:
     void takeNext(std::chrono::nanoseconds time);

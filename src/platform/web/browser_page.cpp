@@ -41,7 +41,7 @@ void BrowserPage::present(const ScreenBuffer& screen) {
     toCanvasPixels(frame_, shownPixels_);
     const bool blinking = anyCellBlinks(screen);
     if (blinking) {
-        renderBlinkingCells(screen, font_, BlinkPhase::Hidden, frame_);
+        renderChanges(screen, screen, font_, BlinkPhase::Hidden, true, frame_);
         toCanvasPixels(frame_, hiddenPixels_);
     }
     figgleberry_show_frame(shownPixels_.data(), blinking ? hiddenPixels_.data() : nullptr, kFrameWidth, kFrameHeight);

@@ -1,6 +1,7 @@
 #include "platform/window/desktop_window.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,34 +22,37 @@ constexpr auto kBlinkHalfPeriod = 250ms;
     throw WindowError(what + ": " + SDL_GetError());
 }
 
-// A GL driver that rasterises on the processor (llvmpipe in a virtual machine or on a virtual
-// display) spends several times the CPU per frame of SDL's own software renderer.
-bool rasterisesOnProcessor(SDL_Renderer* renderer) {
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).rfind("opengl", 0) != 0) {
-        return false;
+// SDL falls back on these when no display answers; a window on them is never seen.
+bool showsNothing(const char* driver) {
+    return SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0 ||
+           SDL_strcasecmp(driver, "evdev") == 0;
+}
+
+std::string noDisplayMessage() {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') {
+        return "cannot open a window: DISPLAY is not set, so there is no desktop to open it on";
     }
-    using GetString = const unsigned char* (*)(unsigned);
-    constexpr unsigned kGlRenderer = 0x1F01;
-    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const auto* name = getString != nullptr ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
-    if (name == nullptr) {
-        return false;
-    }
-    const std::string_view driver(name);
-    return driver.find("llvmpipe") != driver.npos || driver.find("softpipe") != driver.npos ||
-           driver.find("Software Rasterizer") != driver.npos;
+    return "cannot open a window: the display DISPLAY=" + std::string(display) + " does not answer";
 }
 
 }  // namespace
 
 DesktopWindow::VideoSubsystem::VideoSubsystem() {
-    // Font pixels must stay square blocks at every zoom, never blurred.
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // A game left waiting at a prompt lets the screen sleep like any other window (SDL keeps it awake).
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // The frame is drawn on the processor: it goes straight into the window's shared memory, and
+    // SDL must not load a GL driver to show it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         fail("cannot open a window");
+    }
+    // A driver without a screen only when asked for by name, as the tests do.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr && showsNothing(driver) && (asked == nullptr || SDL_strcasecmp(asked, driver) != 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw WindowError(noDisplayMessage());
     }
 }
 
@@ -67,57 +71,75 @@ DesktopWindow::DesktopWindow(Cp437Font font) : font_(std::move(font)) {
     if (!window_) {
         fail("cannot open a window");
     }
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
-    const bool driverChosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
-    if (!renderer_ || (!driverChosen && rasterisesOnProcessor(renderer_.get()))) {
-        renderer_.reset();
-        // Straight into the X server's shared memory, not through GL again.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
-    }
-    if (!renderer_) {
-        fail("cannot draw in the window");
-    }
-    texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                     kFrameWidth, kFrameHeight));
-    if (!texture_) {
-        fail("cannot draw in the window");
-    }
     SDL_StartTextInput();
-    render();
+    renderScreen(screen_, font_, phase_, frame_);
+    showWhole();
 }
 
 DesktopWindow::~DesktopWindow() = default;
 
 void DesktopWindow::present(const ScreenBuffer& screen) {
+    const BlinkPhase phase = phaseAt(std::chrono::steady_clock::now());
+    const bool phaseTurned = phase != phase_;
+    phase_ = phase;
+    const auto changed = renderChanges(screen_, screen, font_, phase_, phaseTurned, frame_);
     screen_ = screen;
     blinking_ = anyCellBlinks(screen_);
-    phase_ = phaseAt(std::chrono::steady_clock::now());
-    render();
+    show(changed);
 }
 
-void DesktopWindow::render() {
-    renderScreen(screen_, font_, phase_, frame_);
-    upload();
+void DesktopWindow::show(const std::vector<FrameRect>& changed) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+    if (surface == nullptr || surface != drawnInto_ || surface->w != drawnWidth_ || surface->h != drawnHeight_) {
+        showWhole();
+        return;
+    }
+    const FramePlacement place = placeFrame(surface->w, surface->h);
+    const int zoom = place.width / kFrameWidth;
+    // A window smaller than the frame shows it shrunk by a fraction: drawn whole, so that no
+    // cell's edge is rounded apart from its neighbour's.
+    if (zoom == 0 || place.width != zoom * kFrameWidth) {
+        showWhole();
+        return;
+    }
+    std::vector<SDL_Rect> targets;
+    for (const FrameRect& part : changed) {
+        SDL_Rect source{part.x, part.y, part.width, part.height};
+        SDL_Rect target{place.x + part.x * zoom, place.y + part.y * zoom, part.width * zoom, part.height * zoom};
+        SDL_BlitScaled(frameSurface_.get(), &source, surface, &target);
+        targets.push_back(target);
+    }
+    if (!targets.empty()) {
+        SDL_UpdateWindowSurfaceRects(window_.get(), targets.data(), static_cast<int>(targets.size()));
+    }
 }
 
-void DesktopWindow::upload() {
-    SDL_UpdateTexture(texture_.get(), nullptr, frame_.pixels.data(),
-                      kFrameWidth * static_cast<int>(sizeof(std::uint32_t)));
-    show();
-}
-
-void DesktopWindow::show() {
-    // The drawable size is in real pixels, larger than the window's size on a HiDPI screen.
-    int width = 0;
-    int height = 0;
-    SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
-    const FramePlacement place = placeFrame(width, height);
-    const SDL_Rect target{place.x, place.y, place.width, place.height};
-    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-    SDL_RenderClear(renderer_.get());
-    SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &target);
-    SDL_RenderPresent(renderer_.get());
+void DesktopWindow::showWhole() {
+    // The surface is in real pixels, larger than the window's size on a HiDPI screen.
+    SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+    if (surface == nullptr) {
+        fail("cannot draw in the window");
+    }
+    // Read as the window's own layout where that is the same 32-bit one, the frame blits without a conversion.
+    const Uint32 layout =
+        surface->format->format == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+    if (!frameSurface_ || frameSurface_->format->format != layout) {
+        frameSurface_.reset(SDL_CreateRGBSurfaceWithFormatFrom(frame_.pixels.data(), kFrameWidth, kFrameHeight, 32,
+                                                               kFrameWidth * static_cast<int>(sizeof(std::uint32_t)),
+                                                               layout));
+        if (!frameSurface_) {
+            fail("cannot draw in the window");
+        }
+        SDL_SetSurfaceBlendMode(frameSurface_.get(), SDL_BLENDMODE_NONE);
+    }
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    const FramePlacement place = placeFrame(surface->w, surface->h);
+    SDL_Rect target{place.x, place.y, place.width, place.height};
+    SDL_BlitScaled(frameSurface_.get(), nullptr, surface, &target);
+    SDL_UpdateWindowSurface(window_.get());
+    drawnInto_ = surface;
+    drawnWidth_ = surface->w;
+    drawnHeight_ = surface->h;
 }
 
 BlinkPhase DesktopWindow::phaseAt(Instant now) const {
@@ -127,8 +149,7 @@ BlinkPhase DesktopWindow::phaseAt(Instant now) const {
 void DesktopWindow::turnBlinkPhaseIfDue(Instant now) {
     if (blinking_ && phaseAt(now) != phase_) {
         phase_ = phaseAt(now);
-        renderBlinkingCells(screen_, font_, phase_, frame_);
-        upload();
+        show(renderChanges(screen_, screen_, font_, phase_, true, frame_));
     }
 }
 
@@ -184,12 +205,10 @@ std::optional<KeyPress> DesktopWindow::handle(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_CLOSE: throw TerminationRequested{};
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_EXPOSED:
-                case SDL_WINDOWEVENT_RESTORED: show(); break;  // the same picture, placed for the new size
+                case SDL_WINDOWEVENT_RESTORED: showWhole(); break;  // the same picture, placed for the new size
                 default: break;
             }
             return std::nullopt;
-        case SDL_RENDER_TARGETS_RESET:
-        case SDL_RENDER_DEVICE_RESET: render(); return std::nullopt;
         case SDL_KEYDOWN:
             if (togglesFullScreen(event.key.keysym.sym, event.key.keysym.mod)) {
                 toggleFullScreen();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/display.h"
 #include "platform/glyphs/cp437_font.h"
@@ -22,9 +23,11 @@ struct WindowError : std::runtime_error {
 };
 
 // The text screen in a desktop window through SDL's video subsystem, and the keyboard of that
-// window. It draws only when the screen changed, a blink phase turns or the desktop asks for
-// it (resize, expose), and sleeps in SDL_WaitEventTimeout otherwise. Closing the window raises
-// TerminationRequested from the keyboard wait.
+// window. The frame is drawn on the processor straight into the window's own surface, so no GPU
+// stack is loaded for a text screen; only the changed cells are drawn and sent, when the screen
+// changed or a blink phase turns, and the whole window when the desktop asks (resize, expose). It
+// sleeps in SDL_WaitEventTimeout otherwise. Closing the window raises TerminationRequested from
+// the keyboard wait.
 class DesktopWindow : public Display, public Keyboard {
 public:
     explicit DesktopWindow(Cp437Font font);
@@ -38,9 +41,8 @@ public:
 private:
     using Instant = std::chrono::steady_clock::time_point;
 
-    void render();
-    void upload();
-    void show();
+    void show(const std::vector<FrameRect>& changed);
+    void showWhole();
     BlinkPhase phaseAt(Instant now) const;
     void turnBlinkPhaseIfDue(Instant now);
     std::optional<Instant> nextBlinkTurn(Instant now) const;
@@ -64,8 +66,12 @@ private:
     Cp437Font font_;
     VideoSubsystem video_;
     std::unique_ptr<SDL_Window, Destroy<SDL_Window, SDL_DestroyWindow>> window_;
-    std::unique_ptr<SDL_Renderer, Destroy<SDL_Renderer, SDL_DestroyRenderer>> renderer_;
-    std::unique_ptr<SDL_Texture, Destroy<SDL_Texture, SDL_DestroyTexture>> texture_;
+    // The frame's pixels as a surface that blits straight into the window's.
+    std::unique_ptr<SDL_Surface, Destroy<SDL_Surface, SDL_FreeSurface>> frameSurface_;
+    // The window's surface the whole frame was last drawn into; SDL makes a new one on a resize.
+    SDL_Surface* drawnInto_ = nullptr;
+    int drawnWidth_ = 0;
+    int drawnHeight_ = 0;
     QuitSignals quitSignals_;
     Instant blinkEpoch_ = std::chrono::steady_clock::now();
     ScreenBuffer screen_;

@@ -1,4 +1,4 @@
-#include "platform/audio/sdl_tone_player.h"
+#include "platform/audio/sdl_audio_stream.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -40,7 +40,7 @@ void discardLog(void*, int, SDL_LogPriority, const char*) {}
 
 }  // namespace
 
-std::unique_ptr<SdlTonePlayer> SdlTonePlayer::open(Clock& clock) {
+std::unique_ptr<SdlAudioStream> SdlAudioStream::start() {
     const QuietStandardError quiet;
     SDL_LogSetOutputFunction(discardLog, nullptr);
     // The terminal and the window own the signals; SDL must not take SIGINT or SIGTERM from them.
@@ -49,74 +49,51 @@ std::unique_ptr<SdlTonePlayer> SdlTonePlayer::open(Clock& clock) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return nullptr;
     }
-    std::unique_ptr<SdlTonePlayer> player(new SdlTonePlayer(clock));
+    return std::unique_ptr<SdlAudioStream>(new SdlAudioStream());
+}
+
+SdlAudioStream::~SdlAudioStream() {
+    close();
+    const QuietStandardError quiet;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudioStream::open(Render render) {
+    close();
+    const QuietStandardError quiet;
+    render_ = std::move(render);
     SDL_AudioSpec wanted{};
     wanted.freq = kWantedRate;
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 1;
     wanted.samples = kBufferSamples;
-    wanted.callback = fillBuffer;
-    wanted.userdata = player.get();
+    wanted.callback = fill;
+    wanted.userdata = this;
     SDL_AudioSpec obtained{};
     // A device that wants another rate gets it (no resampling); SDL converts format and channels.
-    player->device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (player->device_ == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (device_ == 0) {
+        return false;
     }
-    player->bufferSamples_ = obtained.samples;
-    player->synthesizer_ = ToneSynthesizer(obtained.freq);
-    // A device opens paused; from here on the callback runs, silent until something is queued.
-    SDL_PauseAudioDevice(player->device_, 0);
-    return player;
+    sampleRate_ = obtained.freq;
+    bufferSamples_ = obtained.samples;
+    // A device opens paused.
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
 }
 
-SdlTonePlayer::SdlTonePlayer(Clock& clock) : clock_(clock) {}
-
-SdlTonePlayer::~SdlTonePlayer() {
+void SdlAudioStream::close() {
     if (device_ == 0) {
         return;
     }
     const QuietStandardError quiet;
     SDL_CloseAudioDevice(device_);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    device_ = 0;
 }
 
-void SdlTonePlayer::attach(ToneQueue& queue) {
-    SDL_LockAudioDevice(device_);
-    synthesizer_.attach(&queue);
-    SDL_UnlockAudioDevice(device_);
-}
-
-void SdlTonePlayer::detach() {
-    SDL_LockAudioDevice(device_);
-    synthesizer_.attach(nullptr);
-    SDL_UnlockAudioDevice(device_);
-}
-
-// The callback looks at the queue at the start of every buffer, which is soon enough.
-void SdlTonePlayer::start() {}
-
-void SdlTonePlayer::silence() {
-    SDL_LockAudioDevice(device_);
-    synthesizer_.cutOff();
-    SDL_UnlockAudioDevice(device_);
-}
-
-void SdlTonePlayer::observe(BufferObserver observer) {
-    SDL_LockAudioDevice(device_);
-    observer_ = std::move(observer);
-    SDL_UnlockAudioDevice(device_);
-}
-
-void SdlTonePlayer::fillBuffer(void* userdata, Uint8* stream, int length) {
-    auto& player = *static_cast<SdlTonePlayer*>(userdata);
-    const std::span samples(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(length) / 2);
-    const auto made = player.clock_.now();
-    player.synthesizer_.fill(samples, made);
-    if (player.observer_) {
-        player.observer_(samples, made);
-    }
+void SdlAudioStream::fill(void* stream, Uint8* bytes, int length) {
+    static_cast<SdlAudioStream*>(stream)->render_(
+        std::span(reinterpret_cast<std::int16_t*>(bytes), static_cast<std::size_t>(length) / 2));
 }
 
 }  // namespace figgleberry
