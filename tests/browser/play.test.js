@@ -44,6 +44,15 @@ test('the greeting is drawn in Unifont glyphs and the VGA colours, zoomed whole 
   ];
   const wrong = expected.flatMap(([row, column, text, fg, bg]) => differences(frame, row, column, text, fg, bg));
   assert.deepStrictEqual(wrong, []);
+  // The field's underscore blinks, white on green, while the program waits for the name.
+  const phases = new Set();
+  for (let look = 0; look < 40 && phases.size < 2; ++look) {
+    const now = await readFrame(page);
+    if (differences(now, 15, 29, '_', 15, 2).length === 0) phases.add('shown');
+    if (differences(now, 15, 29, ' ', 15, 2).length === 0) phases.add('hidden');
+    await new Promise((resolve) => setTimeout(resolve, 60));
+  }
+  assert.deepStrictEqual([...phases].sort(), ['hidden', 'shown']);
   assert.deepStrictEqual(page.errors ?? [], []);
   await page.close();
 });
