@@ -91,6 +91,8 @@ mergeInto(LibraryManager.library, {
   $figgleberryFiles__postset: 'Module["figgleberryFiles"] = figgleberryFiles;',
   $figgleberryFiles: {
     folder: '/figgleberry',
+    // Without IndexedDB (some private windows) the files live in this tab's memory only.
+    unavailable: false,
     lockName: 'figgleberry-user-files',
     release: null,
     queue: null,
@@ -106,7 +108,10 @@ mergeInto(LibraryManager.library, {
         var absolute = PATH_FS.resolve(path);
         if (absolute.startsWith(figgleberryFiles.folder + '/')) figgleberryFiles.removed(absolute);
       };
-      return figgleberryFiles.run(function () { return figgleberryFiles.reread(null, null); });
+      return figgleberryFiles.run(function () { return figgleberryFiles.reread(null, null); }).catch(function (error) {
+        figgleberryFiles.unavailable = true;
+        throw error;
+      });
     },
 
     // One storage step after the other within this tab.
@@ -120,12 +125,20 @@ mergeInto(LibraryManager.library, {
       return FS.lookupPath(figgleberryFiles.folder).node.mount;
     },
 
+    // The lock is held only while a line is added, a few milliseconds: a tab that waits longer
+    // than `patience` gives up (the game reports the file as locked), and a holder that somehow
+    // never stores lets go after as long.
+    patience: 3000,
+    watchdog: null,
+
     acquire: function () {
       if (figgleberryFiles.release || !navigator.locks) return Promise.resolve();
       return new Promise(function (granted, failed) {
-        navigator.locks.request(figgleberryFiles.lockName, function () {
+        var options = window.AbortSignal && AbortSignal.timeout ? { signal: AbortSignal.timeout(figgleberryFiles.patience) } : {};
+        navigator.locks.request(figgleberryFiles.lockName, options, function () {
           return new Promise(function (release) {
             figgleberryFiles.release = release;
+            figgleberryFiles.watchdog = setTimeout(figgleberryFiles.letGo, figgleberryFiles.patience);
             granted();
           });
         }).catch(failed);
@@ -133,6 +146,7 @@ mergeInto(LibraryManager.library, {
     },
 
     letGo: function () {
+      clearTimeout(figgleberryFiles.watchdog);
       var release = figgleberryFiles.release;
       figgleberryFiles.release = null;
       if (release) release();
@@ -141,6 +155,7 @@ mergeInto(LibraryManager.library, {
     // Memory takes what storage holds. A file this tab has just made (`kept`) is not in storage
     // yet and stays; a file this tab has just removed (`gone`) stays removed.
     reread: function (kept, gone) {
+      if (figgleberryFiles.unavailable) return Promise.resolve();
       var mount = figgleberryFiles.mountPoint();
       return new Promise(function (done, failed) {
         IDBFS.getLocalSet(mount, function (error, local) {
@@ -156,6 +171,7 @@ mergeInto(LibraryManager.library, {
     },
 
     write: function () {
+      if (figgleberryFiles.unavailable) return Promise.resolve();
       var mount = figgleberryFiles.mountPoint();
       return new Promise(function (done, failed) {
         IDBFS.syncfs(mount, false, function (error) { error ? failed(error) : done(); });
