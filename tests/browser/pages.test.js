@@ -101,3 +101,30 @@ test('the single-file page plays from file://, keeping the record', async () => 
   assert.deepStrictEqual(page.errors, []);
   await page.close();
 });
+
+test('a new version of the site replaces the kept one at the next start', async () => {
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'figgleberry-site-'));
+  fs.cpSync(SITE, copy, { recursive: true });
+  const ownSite = await serveSite(copy);
+  try {
+    const page = await game.openGame(browser, ownSite.url);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 15000 });
+    const kept = await page.evaluate(() => caches.keys());
+    // The new version: another page and another digest in its service worker.
+    const index = path.join(copy, 'index.html');
+    fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<title>Figgleberry</title>', '<title>Figgleberry, next</title>'));
+    const worker = path.join(copy, 'service-worker.js');
+    fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/const VERSION = '[^']*'/, "const VERSION = 'next'"));
+    await page.reload();
+    await page.waitForFunction(() => caches.keys().then((names) => names.includes('figgleberry-next') && names.length === 1),
+                               { timeout: 15000, polling: 100 });
+    assert.notDeepStrictEqual(kept, ['figgleberry-next']);
+    await page.reload();
+    await page.waitForSelector('body[data-ready]');
+    assert.strictEqual(await page.title(), 'Figgleberry, next');
+    await page.close();
+  } finally {
+    ownSite.close();
+    fs.rmSync(copy, { recursive: true, force: true });
+  }
+});
