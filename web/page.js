@@ -97,14 +97,18 @@ var figgleberry = (function () {
   })();
 
   // --- screen --------------------------------------------------------------------------------
+  // The bars are painted only when the canvas changes size; a new frame or a blink phase redraws
+  // the frame alone.
   function draw() {
-    if (!canvasSize) return;
-    drawing.fillStyle = '#000';
-    drawing.fillRect(0, 0, canvas.width, canvas.height);
-    if (phases.length === 0 || !placement) return;
+    if (!canvasSize || phases.length === 0 || !placement) return;
     var phase = phases.length > 1 ? Math.floor(performance.now() / blinkHalfPeriod) % 2 : 0;
     drawing.imageSmoothingEnabled = false;
     drawing.drawImage(phases[phase], placement[0], placement[1], placement[2], placement[3]);
+  }
+
+  function paintBars() {
+    drawing.fillStyle = '#000';
+    drawing.fillRect(0, 0, canvas.width, canvas.height);
   }
 
   // The canvas has as many pixels as the screen shows there, so that the zoom is a whole number of
@@ -115,6 +119,7 @@ var figgleberry = (function () {
     canvas.height = height;
     canvasSize = [width, height];
     placement = runtimeReady ? Module.placeFrame(width, height) : null;
+    paintBars();
     draw();
   }
 
