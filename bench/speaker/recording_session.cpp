@@ -16,6 +16,7 @@ RecordingSession::RecordingSession() {
     folder = pattern;
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", (folder / "speaker.raw").c_str(), 1);
+    SdlAudioStream::prepare();
     player = std::make_unique<OnDemandTonePlayer>(
         clock, [] { return SdlAudioStream::start(); }, std::chrono::hours{24});
     speaker = std::make_unique<Speaker>(console, *player);

@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <chrono>
 #include <optional>
-#include <thread>
 
 #include "console/device_error.h"
 #include "console/number_text.h"
@@ -21,8 +20,14 @@ constexpr char kCarriageReturn = 13;
 constexpr char kLineFeed = 10;
 constexpr char kEndOfFileMark = 26;
 constexpr long long kLookBack = 128;
-constexpr auto kLockPatience = std::chrono::seconds(2);
+// Long enough for any other game of the same user: one adding its line holds the file for a few
+// milliseconds, one reading it for a printout only while it takes the bytes.
+constexpr auto kLockPatience = std::chrono::seconds(10);
 constexpr auto kLockRetryPause = std::chrono::milliseconds(5);
+
+// Never follows a link in the name; never waits for the other end of a pipe, nor makes a
+// terminal the program's own. A regular file, the only kind opened, ignores O_NONBLOCK.
+constexpr int kOpenFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
     const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
@@ -42,7 +47,7 @@ std::string operationNote(std::string_view operation, std::string_view name) {
 
 }  // namespace
 
-FileChannel::FileChannel(std::filesystem::path folder) : folder_(std::move(folder)) {
+FileChannel::FileChannel(std::filesystem::path folder, Clock& clock) : folder_(std::move(folder)), clock_(clock) {
     if (folder_.empty()) {
         folder_ = ".";
     }
@@ -85,79 +90,152 @@ void FileChannel::fail(int systemError, Refusal refusal, std::string_view where)
     throw DeviceError(fileErrorNumber(systemError, refusal), std::string(where));
 }
 
+void FileChannel::failAndRelease(int systemError, Refusal refusal, std::string_view where) {
+    release();
+    fail(systemError, refusal, where);
+}
+
 void FileChannel::requireMode(FileMode mode, std::string_view where) const {
     if (mode_ != mode) {
         throw DeviceError(ErrorNumber::BadFileMode, "FileChannel::" + std::string(where));
     }
 }
 
+void FileChannel::refuseAsNoFile(std::string_view where) const {
+    throw DeviceError(ErrorNumber::PathFileAccessError, std::string(where));
+}
+
+// Anything but a regular file under the name is refused like a file that may not be touched:
+// the name is looked at before the open, so that a device is never opened at all, and the file
+// opened is looked at again, in case the name changed in between. Opening for writing on a
+// write-protected disk opens for reading and notes the refusal in `writeRefusal`, for the
+// writes to meet. -1 when there is no such name.
+int FileChannel::openRegularFile(const std::filesystem::path& path, int* writeRefusal, std::string_view where) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) {
+        if (errno == ENOENT) {
+            return -1;
+        }
+        fail(errno, Refusal::File, where);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        refuseAsNoFile(where);
+    }
+    int descriptor = ::open(path.c_str(), (writeRefusal != nullptr ? O_RDWR : O_RDONLY) | kOpenFlags);
+    if (descriptor < 0 && errno == EROFS && writeRefusal != nullptr) {
+        *writeRefusal = EROFS;
+        descriptor = ::open(path.c_str(), O_RDONLY | kOpenFlags);
+    }
+    if (descriptor < 0) {
+        const int error = errno;
+        if (error == ENOENT) {
+            return -1;
+        }
+        if (error == ELOOP) {
+            refuseAsNoFile(where);  // the name became a link after it was looked at
+        }
+        fail(error, Refusal::File, where);
+    }
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        refuseAsNoFile(where);
+    }
+    return descriptor;
+}
+
 void FileChannel::takeDescriptor(int descriptor, std::string_view name, FileMode mode) {
     descriptor_ = descriptor;
     name_ = name;
     mode_ = mode;
-    filled_ = 0;
+    text_.clear();
     taken_ = 0;
+    filled_ = 0;
     writePosition_ = 0;
+    cutAtMark_ = false;
+    endLastLine_ = false;
+    wrote_ = false;
+    writeRefusal_ = 0;
 }
 
 void FileChannel::lockOrFail(int lockKind, std::string_view where) {
-    // Another game of the same user holds the lock only while it adds a line: that is waited
-    // for. A program that keeps the file locked longer than that has really locked it.
-    const auto deadline = std::chrono::steady_clock::now() + kLockPatience;
+    // Another game of the same user holds the lock only while it adds a line or takes the text
+    // for a printout: that is waited for. A program that keeps the file locked longer than that
+    // has really locked it.
+    const auto deadline = clock_.now() + kLockPatience;
     while (::flock(descriptor_, lockKind | LOCK_NB) != 0) {
         const int error = errno;
-        if ((error == EWOULDBLOCK || error == EINTR) && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(kLockRetryPause);
+        if ((error == EWOULDBLOCK || error == EINTR) && clock_.now() < deadline) {
+            clock_.sleepFor(kLockRetryPause);
             continue;
         }
-        release();
-        fail(error, Refusal::File, where);
+        failAndRelease(error, Refusal::File, where);
     }
 }
 
 void FileChannel::openForInput(std::string_view name) {
     const std::string where = operationNote("openForInput", name);
     requireMode(FileMode::Closed, where);
-    const std::filesystem::path path = pathOf(name);
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int descriptor = openRegularFile(pathOf(name), nullptr, where);
     if (descriptor < 0) {
-        fail(errno, Refusal::File, where);
+        fail(ENOENT, Refusal::File, where);
     }
     takeDescriptor(descriptor, name, FileMode::Input);
     created_ = false;
     lockOrFail(LOCK_SH, where);
+    readWholeText(where);
+    // The text is in memory: the file and its lock go at once.
+    ::close(descriptor_);
+    descriptor_ = -1;
+}
+
+void FileChannel::readWholeText(std::string_view where) {
+    std::array<char, kBufferSize> chunk{};
+    for (;;) {
+        const ssize_t count = ::read(descriptor_, chunk.data(), chunk.size());
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            failAndRelease(errno, Refusal::File, where);
+        }
+        const std::string_view got(chunk.data(), static_cast<std::size_t>(count));
+        const auto mark = got.find(kEndOfFileMark);
+        text_.append(got.substr(0, mark));
+        if (count == 0 || mark != std::string_view::npos) {
+            return;
+        }
+    }
 }
 
 void FileChannel::openForAppend(std::string_view name) {
     const std::string where = operationNote("openForAppend", name);
     requireMode(FileMode::Closed, where);
     const std::filesystem::path path = pathOf(name);
-    int descriptor = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    int writeRefusal = 0;
+    int descriptor = openRegularFile(path, &writeRefusal, where);
     bool created = false;
-    if (descriptor < 0 && errno == ENOENT) {
+    if (descriptor < 0) {
         struct stat folderStatus {};
         if (::stat(folder_.c_str(), &folderStatus) != 0) {
             fail(errno, Refusal::Folder, where);
         }
-        descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, 0666);
         created = descriptor >= 0;
         if (descriptor < 0 && errno == EEXIST) {
             // Another game of the same user made it a moment ago: add to it.
-            descriptor = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+            descriptor = openRegularFile(path, &writeRefusal, where);
             if (descriptor < 0) {
-                fail(errno, Refusal::File, where);
+                fail(ENOENT, Refusal::File, where);
             }
         } else if (descriptor < 0) {
             fail(errno, Refusal::Folder, where);
         }
-    } else if (descriptor < 0) {
-        fail(errno, Refusal::File, where);
     }
     takeDescriptor(descriptor, name, FileMode::Append);
     created_ = created;
+    writeRefusal_ = writeRefusal;
     if (markedReadOnly(statusOrFail(where))) {
-        release();
-        fail(EACCES, Refusal::File, where);
+        failAndRelease(EACCES, Refusal::File, where);
     }
     lockOrFail(LOCK_EX, where);
     // The size only now: another game may have added its line while this one waited for the lock.
@@ -168,9 +246,7 @@ void FileChannel::openForAppend(std::string_view name) {
 struct stat FileChannel::statusOrFail(std::string_view where) {
     struct stat status {};
     if (::fstat(descriptor_, &status) != 0) {
-        const int error = errno;
-        release();
-        fail(error, Refusal::File, where);
+        failAndRelease(errno, Refusal::File, where);
     }
     return status;
 }
@@ -179,44 +255,72 @@ void FileChannel::findAppendPosition(std::string_view where) {
     if (writePosition_ == 0) {
         return;
     }
-    const long long start = std::max(0LL, writePosition_ - kLookBack);
-    std::array<char, kLookBack> tail{};
+    // The last 128 bytes, and the one before them: the byte before a mark tells whether the
+    // text ends in a line end.
+    const long long start = std::max(0LL, writePosition_ - kLookBack - 1);
+    std::array<char, kLookBack + 1> tail{};
     const auto wanted = static_cast<std::size_t>(writePosition_ - start);
     const ssize_t got = ::pread(descriptor_, tail.data(), wanted, static_cast<off_t>(start));
     if (got < 0) {
-        const int error = errno;
-        release();
-        fail(error, Refusal::File, where);
+        failAndRelease(errno, Refusal::File, where);
     }
-    const auto end = tail.begin() + got;
-    const auto mark = std::find(tail.begin(), end, kEndOfFileMark);
-    if (mark != end) {
-        writePosition_ = start + (mark - tail.begin());
+    const std::string_view bytes(tail.data(), static_cast<std::size_t>(got));
+    const auto searchFrom = static_cast<std::size_t>(std::max(0LL, writePosition_ - kLookBack) - start);
+    const auto mark = bytes.find(kEndOfFileMark, searchFrom);
+    const std::size_t textEnd = mark == std::string_view::npos ? bytes.size() : mark;
+    cutAtMark_ = mark != std::string_view::npos;
+    writePosition_ = start + static_cast<long long>(textEnd);
+    // A line end of any kind counts: a file saved with line feeds alone needs no extra one.
+    endLastLine_ = textEnd > 0 && bytes[textEnd - 1] != kCarriageReturn && bytes[textEnd - 1] != kLineFeed;
+}
+
+// What opening only noted happens with the first line written, so that opening and closing
+// without writing leave the file as it was.
+void FileChannel::prepareFirstWrite(std::string_view where) {
+    if (writeRefusal_ != 0) {
+        failAndRelease(writeRefusal_, Refusal::Folder, where);
+    }
+    if (cutAtMark_) {
         // What lies behind the mark is not text: new text shorter than it would leave some of
         // it standing after the new last line end.
         if (::ftruncate(descriptor_, static_cast<off_t>(writePosition_)) != 0) {
-            const int error = errno;
-            release();
-            fail(error, Refusal::File, where);
+            failAndRelease(errno, Refusal::File, where);
         }
+        cutAtMark_ = false;
+    }
+    wrote_ = true;
+    if (endLastLine_) {
+        endLastLine_ = false;
+        writeAt("\r\n", where);
     }
 }
 
-void FileChannel::writeBuffer() {
+void FileChannel::writeAt(std::string_view bytes, std::string_view where) {
     std::size_t written = 0;
-    while (written < filled_) {
+    while (written < bytes.size()) {
         const ssize_t count =
-            ::pwrite(descriptor_, buffer_.data() + written, filled_ - written, static_cast<off_t>(writePosition_));
+            ::pwrite(descriptor_, bytes.data() + written, bytes.size() - written, static_cast<off_t>(writePosition_));
         if (count < 0 && errno == EINTR) {
             continue;
         }
         if (count <= 0) {
             // A disk that takes no more bytes without saying why is full.
-            fail(count < 0 ? errno : ENOSPC, Refusal::File, operationNote("close", name_));
+            failAndRelease(count < 0 ? errno : ENOSPC, Refusal::File, where);
         }
         written += static_cast<std::size_t>(count);
         writePosition_ += count;
     }
+}
+
+void FileChannel::writeBuffer() {
+    if (filled_ == 0) {
+        return;
+    }
+    const std::string where = operationNote("close", name_);
+    if (!wrote_) {
+        prepareFirstWrite(where);
+    }
+    writeAt(std::string_view(buffer_.data(), filled_), where);
     filled_ = 0;
 }
 
@@ -227,6 +331,7 @@ void FileChannel::release() {
     descriptor_ = -1;
     mode_ = FileMode::Closed;
     filled_ = 0;
+    text_.clear();
     taken_ = 0;
 }
 
@@ -234,19 +339,16 @@ void FileChannel::close() {
     if (mode_ == FileMode::Closed) {
         return;
     }
+    if (mode_ == FileMode::Input) {
+        release();
+        return;
+    }
     const std::string where = operationNote("close", name_);
+    writeBuffer();
     int error = 0;
-    if (mode_ == FileMode::Append) {
-        try {
-            writeBuffer();
-        } catch (const DeviceError&) {
-            release();
-            throw;
-        }
-        // A character device cannot be synchronised (EINVAL): there is nothing to wait for.
-        if (::fsync(descriptor_) != 0 && errno != EINVAL) {
-            error = errno;
-        }
+    // A line written must be on the disk before the close returns; so must a new file's name.
+    if ((wrote_ || created_) && ::fsync(descriptor_) != 0) {
+        error = errno;
     }
     const int descriptor = descriptor_;
     descriptor_ = -1;
@@ -255,7 +357,7 @@ void FileChannel::close() {
         error = errno;
     }
     if (error == 0 && created_) {
-        // A new file's name must reach the disk too, or a power cut could lose the whole file.
+        // Without the folder synchronised, a power cut could lose the whole new file.
         const int folder = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (folder >= 0) {
             if (::fsync(folder) != 0 && errno != EINVAL) {
@@ -281,6 +383,9 @@ void FileChannel::remove(std::string_view name) {
     if (::lstat(path.c_str(), &status) != 0) {
         fail(errno, Refusal::File, where);
     }
+    if (!S_ISREG(status.st_mode)) {
+        refuseAsNoFile(where);
+    }
     if (markedReadOnly(status) || (::access(path.c_str(), W_OK) != 0 && errno == EACCES)) {
         fail(EACCES, Refusal::File, where);
     }
@@ -289,28 +394,9 @@ void FileChannel::remove(std::string_view name) {
     }
 }
 
-int FileChannel::peekByte() {
-    if (taken_ == filled_) {
-        ssize_t count = 0;
-        do {
-            count = ::read(descriptor_, buffer_.data(), buffer_.size());
-        } while (count < 0 && errno == EINTR);
-        if (count < 0) {
-            fail(errno, Refusal::File, operationNote("readLine", name_));
-        }
-        filled_ = static_cast<std::size_t>(count);
-        taken_ = 0;
-        if (count == 0) {
-            return kEndOfInput;
-        }
-    }
-    return static_cast<unsigned char>(buffer_[taken_]);
-}
-
 bool FileChannel::atEnd() {
     requireMode(FileMode::Input, operationNote("atEnd", name_));
-    const int next = peekByte();
-    return next == kEndOfInput || next == kEndOfFileMark;
+    return taken_ == text_.size();
 }
 
 std::string FileChannel::readLine() {
@@ -319,19 +405,14 @@ std::string FileChannel::readLine() {
         throw DeviceError(ErrorNumber::InputPastEndOfFile, operationNote("readLine", name_));
     }
     std::string line;
-    bool afterLoneLineFeed = false;
-    for (int next = peekByte(); next != kEndOfInput && next != kEndOfFileMark; next = peekByte()) {
-        const char byte = static_cast<char>(next);
-        takeByte();
-        if (byte == kCarriageReturn && !afterLoneLineFeed) {
-            if (peekByte() == kLineFeed) {
-                takeByte();
+    while (taken_ < text_.size()) {
+        const char byte = text_[taken_++];
+        if (byte == kCarriageReturn || byte == kLineFeed) {
+            if (byte == kCarriageReturn && taken_ < text_.size() && text_[taken_] == kLineFeed) {
+                ++taken_;
             }
-            return line;
+            break;
         }
-        // A line feed without a carriage return before it is text, and so is a carriage return
-        // right behind such a line feed.
-        afterLoneLineFeed = byte == kLineFeed;
         if (byte != 0) {
             line += byte;
         }

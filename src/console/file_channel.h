@@ -9,27 +9,35 @@
 #include <string_view>
 
 #include "console/file_errors.h"
+#include "platform/clock.h"
 
 namespace figgleberry {
 
 enum class FileMode { Closed, Input, Append };
 
 // File channel 2: one text file at a time in the program's folder, read line by line or added
-// to at its end. Lines end in 13, 10; on reading, a byte 26 is the end of the file. Every failure
-// raises a DeviceError. The folder behaves as the case-blind file system the user files were
-// made for: a name finds an existing file whatever its letter case; a new file takes the name
-// as given. A file locked by another program is waited for a moment before it counts as locked,
-// so that two games of the same user can both add their lines.
+// to at its end. Lines are written ending in 13, 10; a line read ends at 13, 10, at 10 or at 13
+// alone, as editors save them; a byte 26 is the end of the file. Every failure raises a
+// DeviceError. The folder behaves as the case-blind file system the user files were made for: a
+// name finds an existing file whatever its letter case; a new file takes the name as given. Only
+// a regular file is ever opened: a link, a folder, a device or a pipe under a user's name is
+// refused (75), never followed, read or deleted, so nothing outside the folder is touched.
+// Another game of the same user holding the file (adding its line, or reading it for a printout)
+// is waited for, on the clock, before the file counts as locked.
 class FileChannel {
 public:
-    explicit FileChannel(std::filesystem::path folder);
+    FileChannel(std::filesystem::path folder, Clock& clock);
     ~FileChannel();
     FileChannel(const FileChannel&) = delete;
     FileChannel& operator=(const FileChannel&) = delete;
 
+    // Takes the whole text at once, so that the file is held only while its bytes are read and
+    // not for the length of a printout.
     void openForInput(std::string_view name);
     // Creates the file empty if it is missing. Text goes after the existing text: from the first
-    // byte 26 in the last 128 bytes, where the file is cut off, or else from the physical end.
+    // byte 26 in the last 128 bytes, or else from the physical end; a last line without its line
+    // end first gets one. Nothing changes on the disk until a line is written, so an existing
+    // file on a write-protected disk can be opened; the protection shows at the close (70).
     void openForAppend(std::string_view name);
     // Writes out what is buffered and waits until it is on the disk. A channel that is not open
     // is left alone. A failed close still leaves the channel closed.
@@ -50,30 +58,43 @@ public:
 
 private:
     static constexpr std::size_t kBufferSize = 512;
-    static constexpr int kEndOfInput = -1;
 
     std::filesystem::path pathOf(std::string_view name) const;
+    int openRegularFile(const std::filesystem::path& path, int* writeRefusal, std::string_view where);
+    [[noreturn]] void refuseAsNoFile(std::string_view where) const;
     void takeDescriptor(int descriptor, std::string_view name, FileMode mode);
+    void requireMode(FileMode mode, std::string_view where) const;
     void lockOrFail(int lockKind, std::string_view where);
     struct stat statusOrFail(std::string_view where);
+    void readWholeText(std::string_view where);
     void findAppendPosition(std::string_view where);
-    void requireMode(FileMode mode, std::string_view where) const;
-    int peekByte();
-    void takeByte() { ++taken_; }
+    void prepareFirstWrite(std::string_view where);
+    void writeAt(std::string_view bytes, std::string_view where);
     void append(std::string_view bytes);
     void writeBuffer();
     void release();
+    [[noreturn]] void failAndRelease(int systemError, Refusal refusal, std::string_view where);
     [[noreturn]] void fail(int systemError, Refusal refusal, std::string_view where) const;
 
     std::filesystem::path folder_;
+    Clock& clock_;
     FileMode mode_ = FileMode::Closed;
     int descriptor_ = -1;
     std::string name_;
     bool created_ = false;
+    // Input: the file's text up to its first byte 26, and how much of it is taken.
+    std::string text_;
+    std::size_t taken_ = 0;
+    // Append: bytes not yet written, and where the next ones go.
     std::array<char, kBufferSize> buffer_{};
-    std::size_t filled_ = 0;  // bytes in the buffer: read ahead (Input) or not yet written (Append)
-    std::size_t taken_ = 0;   // Input: bytes of the buffer already read
+    std::size_t filled_ = 0;
     long long writePosition_ = 0;
+    // Append: what the first write must do before its text, and what has been written.
+    bool cutAtMark_ = false;
+    bool endLastLine_ = false;
+    bool wrote_ = false;
+    // Append on a write-protected disk: the refusal every write meets.
+    int writeRefusal_ = 0;
 };
 
 }  // namespace figgleberry

@@ -6,7 +6,7 @@ Program::Program(const Devices& devices)
     : console(devices.display, devices.keyboard, devices.clock),
       printer(devices.printer),
       speaker(console, devices.tones),
-      files(devices.folder) {}
+      files(devices.folder, devices.clock) {}
 
 void Program::closeAllChannels() {
     files.closeAll();

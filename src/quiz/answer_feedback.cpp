@@ -49,6 +49,10 @@ void reactToRightAnswer(Program& program) {
 void reactToWrongAnswer(Program& program, Operation operation) {
     GameState& state = program.state;
     Console& console = program.console;
+    const ShownOperands operands = shownOperands(state, operation);
+    // On the disk before anything of the reaction shows: a game ended while "No" is on the
+    // screen must not lose the miss the child has already seen.
+    logMissedProblem(program, operation, operands.first, operands.second);
     ++state.incorrectCount;
     console.setColor(12, 0);
     console.locate(kScoreRow, kIncorrectCountColumn);
@@ -59,7 +63,6 @@ void reactToWrongAnswer(Program& program, Operation operation) {
     drawFace(program, GrimaceFace);
     program.speaker.tone(kWrongToneHertz, kWrongToneTicks);
 
-    const ShownOperands operands = shownOperands(state, operation);
     console.setColor(15, 2);
     console.locate(15, correctEquationColumn(operation));
     console.printNumber(operands.first);
@@ -68,8 +71,6 @@ void reactToWrongAnswer(Program& program, Operation operation) {
     console.print("=");
     console.printNumberLine(state.correctAnswer);
     holdReaction(program, 5);
-
-    logMissedProblem(program, operation, operands.first, operands.second);
     clearFaceArea(program);
 }
 

@@ -9,8 +9,8 @@ namespace figgleberry {
 // praise, held for a second.
 void reactToRightAnswer(Program& program);
 
-// The count of wrong answers, "No", the grimace, a low tone and the correct equation, held for
-// five seconds; then the missed problem is appended to the user file.
+// The missed problem appended to the user file at once; then the count of wrong answers, "No",
+// the grimace, a low tone and the correct equation, held for five seconds.
 void reactToWrongAnswer(Program& program, Operation operation);
 
 }  // namespace figgleberry

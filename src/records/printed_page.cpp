@@ -48,4 +48,15 @@ void printProblem(Program& program, Operation operation, ProblemSide side) {
     printer.print("=");
 }
 
+std::string printableLine(std::string_view line) {
+    std::string printable(line);
+    for (char& byte : printable) {
+        const auto code = static_cast<unsigned char>(byte);
+        if (code < 32 || code == 127) {
+            byte = ' ';
+        }
+    }
+    return printable;
+}
+
 }  // namespace figgleberry

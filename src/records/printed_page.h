@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "flow/program.h"
@@ -25,5 +26,9 @@ void printReminderHeader(Program& program);
 void printBlankLine(Program& program);
 // The problem of `side` as on paper, " 7 + 5 =", without a line end; the answer is never printed.
 void printProblem(Program& program, Operation operation, ProblemSide side);
+
+// A line of the user file as it may go to paper: a file edited by hand may hold form feeds,
+// escapes and other control bytes that would steer the printer, so each becomes a blank.
+std::string printableLine(std::string_view line);
 
 }  // namespace figgleberry

@@ -85,9 +85,9 @@ void printMissedProblems(Program& program) {
             // An odd last line: the handler leaves a single blank for the right side.
             handleError(program, error, ResumePoint::AfterMissedProblemRead);
         }
-        printer.print(state.leftLine);
+        printer.print(printableLine(state.leftLine));
         printer.tab(kRightColumn);
-        printer.printLine(state.rightLine);
+        printer.printLine(printableLine(state.rightLine));
         printRowGap(program);
     }
     file.close();

@@ -27,9 +27,11 @@ class FileChannelTest : public ::testing::Test {
 protected:
     std::filesystem::path file(std::string_view name) const { return folder.path() / std::string(name); }
     TemporaryFolder folder;
-    FileChannel channel{folder.path()};
+    VirtualClock clock;
+    FileChannel channel{folder.path(), clock};
 };
 
+// Editors save lines ended by 13, 10, by 10 alone or by 13 alone: each ends a line.
 TEST_F(FileChannelTest, ReadLineOverEveryKindOfLineEnd) {
     using namespace std::string_literals;
     const struct {
@@ -39,8 +41,9 @@ TEST_F(FileChannelTest, ReadLineOverEveryKindOfLineEnd) {
     } cases[] = {
         {"CR LF", "A\r\nBC\r\n"s, {"A", "BC"}},
         {"lone CR", "A\rB\r"s, {"A", "B"}},
-        {"lone LF stays in the line", "A\nB\r\n"s, {"A\nB"}},
-        {"CR right after a lone LF stays too", "A\n\rB\rC"s, {"A\n\rB", "C"}},
+        {"lone LF", "A\nB\n"s, {"A", "B"}},
+        {"LF CR: two line ends", "A\n\rB\rC"s, {"A", "", "B", "C"}},
+        {"all three kinds in one file", "A\r\nB\nC\rD"s, {"A", "B", "C", "D"}},
         {"CR CR LF: an empty line", "A\r\r\n"s, {"A", ""}},
         {"empty lines", "\r\n\r\n"s, {"", ""}},
         {"byte 26 ends the file",
@@ -95,15 +98,20 @@ TEST_F(FileChannelTest, AppendingWritesAfterTheExistingText) {
     } cases[] = {
         {"empty file", ""s, line},
         {"after a line", " 9 - 4 =\r\n"s, " 9 - 4 =\r\n" + line},
+        {"after a line ended by LF alone", " 9 - 4 =\n"s, " 9 - 4 =\n" + line},
+        {"after a line ended by CR alone", " 9 - 4 =\r"s, " 9 - 4 =\r" + line},
+        {"a last line without its line end first gets one", " 3 + 4 ="s, " 3 + 4 =\r\n" + line},
         {"over a byte 26 at the end", "AB\r\n\x1A"s, "AB\r\n" + line},
-        {"from the first byte 26 of the last 128", "AB\x1A\x1A\x1A"s, "AB" + line},
+        {"over a byte 26 and the older lines behind it", "AB\r\n\x1A 1 + 1 =\r\n"s, "AB\r\n" + line},
+        {"from the first byte 26 of the last 128, the line before it ended", "AB\x1A\x1A\x1A"s, "AB\r\n" + line},
         {"a byte 26 more than 128 bytes from the end is text", "\x1A"s + std::string(128, 'q'),
-         "\x1A"s + std::string(128, 'q') + line},
+         "\x1A"s + std::string(128, 'q') + "\r\n" + line},
         {"a byte 26 exactly 128 bytes from the end counts, and what follows it goes", "\x1A"s + std::string(127, 'q'),
          line},
+        {"the byte before a mark 128 bytes from the end decides the line end", "A\x1A"s + std::string(127, 'q'),
+         "A\r\n" + line},
         {"all the bytes behind the first of many marks go", "\0\n\r\x02"s + std::string(11, '\x1A') + "\n\rD",
-         "\0\n\r\x02"s + line},
-        {"a last line without a line end is not mended", "AB"s, "AB" + line},
+         "\0\n\r\x02\r\n"s + line},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,18 +154,18 @@ TEST_F(FileChannelTest, TheExactBytesOfTwoProblems) {
 
 TEST_F(FileChannelTest, TextReachesTheFileAtTheCloseAndEveryFullBuffer) {
     channel.openForAppend("Jo.DAT");
-    channel.print("abc");
+    channel.printLine("abc");
     EXPECT_EQ(std::filesystem::file_size(file("Jo.DAT")), 0u);
     channel.close();
-    EXPECT_EQ(readBytes(file("Jo.DAT")), "abc");
+    EXPECT_EQ(readBytes(file("Jo.DAT")), "abc\r\n");
 
-    std::string expected = "abc";
+    std::string expected = "abc\r\n";
     channel.openForAppend("Jo.DAT");
     for (int line = 0; line < 100; ++line) {
         channel.printNumberLine(static_cast<std::int16_t>(line));
         expected += " " + std::to_string(line) + " \r\n";
     }
-    EXPECT_EQ(std::filesystem::file_size(file("Jo.DAT")), 515u);  // the first 512 bytes, behind "abc"
+    EXPECT_EQ(std::filesystem::file_size(file("Jo.DAT")), 517u);  // the first 512 bytes, behind "abc"
     channel.close();
     EXPECT_EQ(readBytes(file("Jo.DAT")), expected);
 }

@@ -5,15 +5,19 @@
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <iostream>
 #include <thread>
 
 #include "console/device_error.h"
 #include "console/file_channel.h"
+#include "platform/system/system_clock.h"
 #include "support/child_process.h"
 #include "support/file_bytes.h"
 #include "support/scripted_rig.h"
@@ -45,7 +49,8 @@ int errorNumberAsUnprivilegedUser(const std::filesystem::path& folder,
         if (!dropToUnprivilegedUser()) {
             return kCannotSetUp;
         }
-        FileChannel channel(folder);
+        VirtualClock clock;
+        FileChannel channel(folder, clock);
         return errorNumberOf([&] { action(channel); });
     });
 }
@@ -54,16 +59,17 @@ class FileErrors : public ::testing::Test {
 protected:
     std::filesystem::path file(std::string_view name) const { return folder.path() / std::string(name); }
     TemporaryFolder folder;
+    VirtualClock clock;
 };
 
 TEST_F(FileErrors, AMissingFileIs53) {
-    FileChannel channel(folder.path());
+    FileChannel channel(folder.path(), clock);
     EXPECT_EQ(errorNumberOf([&] { channel.openForInput("Jenny.DAT"); }), ErrorNumber::FileNotFound);
     EXPECT_EQ(errorNumberOf([&] { channel.remove("Jenny.DAT"); }), ErrorNumber::FileNotFound);
 }
 
 TEST_F(FileErrors, AMissingFolderIs76) {
-    FileChannel channel(folder.path() / "gone");
+    FileChannel channel(folder.path() / "gone", clock);
     EXPECT_EQ(errorNumberOf([&] { channel.openForInput("Jenny.DAT"); }), ErrorNumber::PathNotFound);
     EXPECT_EQ(errorNumberOf([&] { channel.openForAppend("Jenny.DAT"); }), ErrorNumber::PathNotFound);
     EXPECT_EQ(errorNumberOf([&] { channel.remove("Jenny.DAT"); }), ErrorNumber::PathNotFound);
@@ -97,7 +103,7 @@ TEST_F(FileErrors, AReadOnlyFileIs75AndIsNeverDeleted) {
     EXPECT_EQ(errorNumberAsUnprivilegedUser(folder.path(), [](FileChannel& c) { c.remove("Jenny.DAT"); }),
               ErrorNumber::PathFileAccessError);
     // The same holds for whoever runs the program, root included.
-    FileChannel channel(folder.path());
+    FileChannel channel(folder.path(), clock);
     EXPECT_EQ(errorNumberOf([&] { appendLine(channel, "Jenny.DAT"); }), ErrorNumber::PathFileAccessError);
     EXPECT_EQ(errorNumberOf([&] { channel.remove("Jenny.DAT"); }), ErrorNumber::PathFileAccessError);
     EXPECT_EQ(channel.mode(), FileMode::Closed);
@@ -107,34 +113,113 @@ TEST_F(FileErrors, AReadOnlyFileIs75AndIsNeverDeleted) {
     EXPECT_EQ(channel.readLine(), " 3 x 8 =");
 }
 
-TEST_F(FileErrors, AFileLockedByAnotherProgramIs70) {
+// Another game that keeps the file locked past ten seconds on the clock has really locked it.
+// Under a child's name there may be something other than a file, put there by anyone who shares
+// the folder: it is refused as a file that may not be touched, and never followed, read, changed
+// or deleted, whatever the letter case of the name.
+TEST_F(FileErrors, AnythingButARegularFileIs75AndLeftAlone) {
+    TemporaryFolder outside;
+    const std::filesystem::path target = outside.path() / "target.txt";
+    const std::string targetBytes = "someone else's notes\n";
+    const struct {
+        const char* name;
+        std::function<bool(const std::filesystem::path&)> make;
+    } cases[] = {
+        {"a link to a file outside the folder",
+         [&](const std::filesystem::path& at) { return ::symlink(target.c_str(), at.c_str()) == 0; }},
+        {"a link to nothing", [](const std::filesystem::path& at) { return ::symlink("nowhere", at.c_str()) == 0; }},
+        {"a link to an endless device",
+         [](const std::filesystem::path& at) { return ::symlink("/dev/zero", at.c_str()) == 0; }},
+        {"a folder", [](const std::filesystem::path& at) { return ::mkdir(at.c_str(), 0777) == 0; }},
+        {"a pipe", [](const std::filesystem::path& at) { return ::mkfifo(at.c_str(), 0666) == 0; }},
+        {"a device",
+         [](const std::filesystem::path& at) { return ::mknod(at.c_str(), S_IFCHR | 0666, makedev(1, 5)) == 0; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(target, targetBytes);
+        const std::filesystem::path entry = file("jenny.dat");
+        if (!c.make(entry)) {
+            std::cout << "skipped " << c.name << ": this machine does not let the test make one\n";
+            continue;
+        }
+        struct stat made {};
+        ASSERT_EQ(::lstat(entry.c_str(), &made), 0);
+        FileChannel channel(folder.path(), clock);
+        EXPECT_EQ(errorNumberOf([&] { channel.openForInput("Jenny.DAT"); }), ErrorNumber::PathFileAccessError);
+        EXPECT_EQ(errorNumberOf([&] { appendLine(channel, "Jenny.DAT"); }), ErrorNumber::PathFileAccessError);
+        EXPECT_EQ(errorNumberOf([&] { channel.remove("Jenny.DAT"); }), ErrorNumber::PathFileAccessError);
+        EXPECT_EQ(channel.mode(), FileMode::Closed);
+        struct stat after {};
+        ASSERT_EQ(::lstat(entry.c_str(), &after), 0) << "deleted";
+        EXPECT_EQ(after.st_mode, made.st_mode);
+        EXPECT_EQ(after.st_ino, made.st_ino);
+        EXPECT_EQ(readBytes(target), targetBytes);
+        EXPECT_FALSE(std::filesystem::exists(file("Jenny.DAT")));
+        std::filesystem::remove(entry);
+    }
+}
+
+TEST_F(FileErrors, AFileLockedForGoodIs70AfterTenSecondsOnTheClock) {
     writeBytes(file("Jenny.DAT"), "");
     const int other = ::open(file("Jenny.DAT").c_str(), O_RDWR);
     ASSERT_GE(other, 0);
     ASSERT_EQ(::flock(other, LOCK_EX), 0);
-    FileChannel channel(folder.path());
-    EXPECT_EQ(errorNumberOf([&] { channel.openForAppend("Jenny.DAT"); }), ErrorNumber::PermissionDenied);
-    EXPECT_EQ(errorNumberOf([&] { channel.openForInput("Jenny.DAT"); }), ErrorNumber::PermissionDenied);
-    EXPECT_EQ(channel.mode(), FileMode::Closed);
+    FileChannel channel(folder.path(), clock);
+    for (const bool forInput : {false, true}) {
+        SCOPED_TRACE(forInput ? "openForInput" : "openForAppend");
+        const auto before = clock.now();
+        EXPECT_EQ(
+            errorNumberOf([&] { forInput ? channel.openForInput("Jenny.DAT") : channel.openForAppend("Jenny.DAT"); }),
+            ErrorNumber::PermissionDenied);
+        EXPECT_GE(clock.now() - before, std::chrono::seconds(10));
+        EXPECT_LT(clock.now() - before, std::chrono::milliseconds(10100));
+        EXPECT_EQ(channel.mode(), FileMode::Closed);
+    }
     ::close(other);
     appendLine(channel, "Jenny.DAT");
     EXPECT_EQ(readBytes(file("Jenny.DAT")), " 7 + 5 =\r\n");
 }
 
-TEST_F(FileErrors, ALockHeldOnlyForAMomentIsWaitedFor) {
-    writeBytes(file("Jenny.DAT"), "");
-    const int other = ::open(file("Jenny.DAT").c_str(), O_RDWR);
-    ASSERT_GE(other, 0);
-    ASSERT_EQ(::flock(other, LOCK_EX), 0);
-    // Another game adding its line: it lets go a moment later.
-    std::thread otherGame([other] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        ::close(other);
-    });
-    FileChannel channel(folder.path());
-    EXPECT_NO_THROW(appendLine(channel, "Jenny.DAT"));
-    otherGame.join();
-    EXPECT_EQ(readBytes(file("Jenny.DAT")), " 7 + 5 =\r\n");
+// A printout of the other game reading the file, or the other game adding its line, lets go of
+// the file within ten seconds on the clock: that is waited for.
+TEST_F(FileErrors, AFileHeldUpToTenSecondsIsWaitedFor) {
+    const struct {
+        const char* name;
+        int otherLock;
+        bool forInput;
+    } cases[] = {
+        {"an append waits for a reader", LOCK_SH, false},
+        {"an append waits for another append", LOCK_EX, false},
+        {"a reader waits for an append", LOCK_EX, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(file("Jenny.DAT"), " 9 - 4 =\r\n");
+        int other = ::open(file("Jenny.DAT").c_str(), O_RDWR);
+        ASSERT_GE(other, 0);
+        ASSERT_EQ(::flock(other, c.otherLock), 0);
+        VirtualClock patientClock;
+        patientClock.onAdvance([&other](std::chrono::nanoseconds now) {
+            if (now >= std::chrono::milliseconds(9900) && other >= 0) {
+                ::close(other);
+                other = -1;
+            }
+        });
+        FileChannel channel(folder.path(), patientClock);
+        if (c.forInput) {
+            EXPECT_EQ(errorNumberOf([&] { channel.openForInput("Jenny.DAT"); }), 0);
+            EXPECT_EQ(channel.readLine(), " 9 - 4 =");
+            channel.close();
+        } else {
+            EXPECT_EQ(errorNumberOf([&] { appendLine(channel, "Jenny.DAT"); }), 0);
+            EXPECT_EQ(readBytes(file("Jenny.DAT")), " 9 - 4 =\r\n 7 + 5 =\r\n");
+        }
+        EXPECT_EQ(other, -1) << "the file was taken while the other game held it";
+        if (other >= 0) {
+            ::close(other);
+        }
+    }
 }
 
 TEST_F(FileErrors, TwoGamesAddingToTheSameFileAtOnceBothAddTheirLine) {
@@ -149,7 +234,8 @@ TEST_F(FileErrors, TwoGamesAddingToTheSameFileAtOnceBothAddTheirLine) {
         std::atomic<bool> go = false;
         std::atomic<int> failures = 0;
         const auto game = [&] {
-            FileChannel channel(folder.path());
+            SystemClock realClock;
+            FileChannel channel(folder.path(), realClock);
             while (!go) {
             }
             if (errorNumberOf([&] { appendLine(channel, "Jenny.DAT"); }) != 0) {
@@ -193,7 +279,7 @@ TEST_F(FileErrors, NoDescriptorLeftIs67) {
         if (free < 0 || ::setrlimit(RLIMIT_NOFILE, &limit) != 0) {
             return kCannotSetUp;
         }
-        FileChannel channel(folder.path());
+        FileChannel channel(folder.path(), clock);
         const int forInput = errorNumberOf([&] { channel.openForInput("Jenny.DAT"); });
         const int forAppend = errorNumberOf([&] { channel.openForAppend("New.DAT"); });
         return forInput == forAppend ? forInput : 0;
@@ -227,7 +313,8 @@ int inChildWithOwnFileSystem(const std::filesystem::path& mountPoint, unsigned l
             ::mount("figgleberry-test", mountPoint.c_str(), "tmpfs", flags, "size=16k") != 0) {
             return kCannotSetUp;
         }
-        FileChannel channel(mountPoint);
+        VirtualClock clock;
+        FileChannel channel(mountPoint, clock);
         return body(channel);
     });
 }
@@ -254,7 +341,7 @@ TEST_F(FileErrors, AFullFileSystemIs61AtTheClose) {
     EXPECT_EQ(number, ErrorNumber::DiskFull);
 }
 
-TEST_F(FileErrors, AReadOnlyFileSystemIs70) {
+TEST_F(FileErrors, ANewFileOnAReadOnlyFileSystemIs70) {
     const int number = inChildWithOwnFileSystem(folder.path(), MS_RDONLY, [](FileChannel& channel) {
         return errorNumberOf([&] { channel.openForAppend("Jenny.DAT"); });
     });
@@ -262,6 +349,42 @@ TEST_F(FileErrors, AReadOnlyFileSystemIs70) {
         GTEST_SKIP() << "this machine lets the test mount no file system of its own";
     }
     EXPECT_EQ(number, ErrorNumber::PermissionDenied);
+}
+
+// A child's file on a write-protected disk opens for adding lines without a complaint, so that
+// the child gets past the name and may print; only writing a line meets the protection, at the
+// close. Opening and closing change nothing, not even the byte 26 that a line would cut off.
+TEST_F(FileErrors, AnExistingFileOnAReadOnlyFileSystemIs70OnlyWhenALineIsWritten) {
+    const std::string contents = " 3 x 8 =\r\n\x1A 2 + 2 =\r\n";
+    const int result = inChildWithOwnFileSystem(folder.path(), 0, [&](FileChannel& channel) {
+        writeBytes(file("Jenny.DAT"), contents);
+        if (::mount(nullptr, folder.path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+            return kCannotSetUp;
+        }
+        const int openAndClose = errorNumberOf([&] {
+            channel.openForAppend("JENNY.DAT");
+            channel.close();
+        });
+        const int read = errorNumberOf([&] {
+            channel.openForInput("Jenny.DAT");
+            if (channel.readLine() != " 3 x 8 =" || !channel.atEnd()) {
+                throw DeviceError(1, "the lines read back differ");
+            }
+            channel.close();
+        });
+        const int beforeClose = errorNumberOf([&] {
+            channel.openForAppend("Jenny.DAT");
+            channel.printLine(" 7 + 5 =");
+        });
+        const int atClose = errorNumberOf([&] { channel.close(); });
+        const bool unchanged = readBytes(file("Jenny.DAT")) == contents && channel.mode() == FileMode::Closed;
+        // One number that tells every step: 70 alone when all went as it should.
+        return openAndClose == 0 && read == 0 && beforeClose == 0 && unchanged ? atClose : 1;
+    });
+    if (result == kCannotSetUp) {
+        GTEST_SKIP() << "this machine lets the test mount no file system of its own";
+    }
+    EXPECT_EQ(result, ErrorNumber::PermissionDenied);
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # The game killed with SIGKILL at random moments of quizzes answered wrong, in several sessions
 # at once, each with a folder of its own: after every kill the user file holds only whole,
-# well-formed lines, and every miss whose reaction was seen to end (the next question came up,
-# so logging it had returned) is there, in order. Then two games under the same name in the
+# well-formed lines, and every miss whose "No" was seen on the screen is there, in order. Then two games under the same name in the
 # same folder miss problems at the same time: the file holds every line of both, none torn.
 #
 #   crash_safety.sh [KILLS]   (FIGGLEBERRY_CRASH_SEED picks the random moments)
@@ -14,7 +13,7 @@ kills=${1:-208}
 seed=${FIGGLEBERRY_CRASH_SEED:-$(date +%s)}
 
 # One session in a tmux server of its own: KILLS kills, the file checked after each. Prints
-# "kills lines-checked lines-at-the-end interrupted-misses-found-written".
+# "kills lines-checked lines-at-the-end misses-judged-before-the-kill-found-written".
 kill_session() {
     local kills=$1 folder=$2
     source "$here/lib/tmux_session.sh"
@@ -36,8 +35,8 @@ kill_session() {
         fb_keys Enter
 
         # Misses whose reactions run to their end, then one more that the kill interrupts
-        # somewhere: before the reaction, while it shows, or as its key ends it and the line is
-        # being written. The last kind of moment is the one that matters, so it comes most.
+        # somewhere: as it is judged (the line may or may not be written yet), while "No" shows,
+        # or as a key ends the reaction. Once "No" has been seen the line must be there.
         local misses=$((RANDOM % 3)) question pending=""
         for question in $(seq 1 "$misses"); do
             fb_read_question "$question"
@@ -58,6 +57,8 @@ kill_session() {
             pending=$FB_MISSED_LINE
             if [ "$moment" -gt 1 ]; then
                 fb_game_at "No" 13 29
+                printf '%s\n' "$pending" >>"$expected"
+                pending=""
                 if [ "$moment" -gt 2 ]; then fb_type "x"; fi
                 sleep "$(printf '0.%03d' $((RANDOM % (moment > 2 ? 40 : 900))))"
             fi
@@ -72,7 +73,7 @@ kill_session() {
         [ -z "$malformed" ] || fb_fail "kill $kill: the user file holds malformed lines: $malformed"
         tr -d '\r' <"$file" >"$actual"
         if [ -n "$pending" ] && ! cmp -s "$actual" "$expected"; then
-            # The miss the kill interrupted may have been written just before it.
+            # The miss judged just before the kill, before its "No" could show, may be written.
             printf '%s\n' "$pending" >>"$expected"
             written_before_kill=$((written_before_kill + 1))
         fi
@@ -144,7 +145,7 @@ done
 [ "$failed" = 0 ] || exit 1
 read -r total_kills total_lines final_lines written < <(cat "$FB_DIR"/result* |
     awk '{k += $1; l += $2; f += $3; w += $4} END {print k, l, f, w}')
-fb_pass "$total_kills kills: the user files held only whole lines and every finished miss; $total_lines lines checked, $final_lines in the files at the end, $written interrupted misses found already written"
+fb_pass "$total_kills kills: the user files held only whole lines and every miss whose \"No\" showed; $total_lines lines checked, $final_lines in the files at the end, $written misses killed before their \"No\" found already written"
 
 mkdir "$FB_DIR/shared"
 bash "$0" --miss-everything "$FB_DIR/shared" a >"$FB_DIR/first" 2>"$FB_DIR/first.errors" &

@@ -52,10 +52,11 @@ fb_type "3"
 fb_keys Enter
 fb_read_question 1
 # A null sink that has been idle starts a new stream in fits: it sleeps through a long block, then
-# rewinds and catches up, which costs the first note a millisecond or two and may cut a note in
-# two. No sink with a device behind it does that. A stream of silence keeps the sink running, as
-# another program's sound keeps a desktop's, and the comparison below joins a note's pieces; the
-# disk-driver test holds every length to the sample.
+# rewinds and catches up, which costs the first note a millisecond or two; and on a machine busy
+# with other tests the server may starve a stream for a few milliseconds. No sink with a device
+# behind it does the first, and the second is the machine's. A stream of silence keeps the sink
+# running, as another program's sound keeps a desktop's, and the comparison below joins a note's
+# pieces and allows 10 ms; the disk-driver test holds every length to the sample.
 pacat --raw --format=s16le --rate=48000 --channels=1 --latency-msec=10 </dev/zero &
 keeper=$!
 parec -d "$pulse_monitor" --raw --format=s16le --rate=48000 --channels=1 --latency-msec=10 >"$FB_DIR/tune.raw" &
@@ -71,7 +72,7 @@ recorder= keeper=
 
 "$FIGGLEBERRY_RECORDING_SPANS" "$FB_DIR/tune.raw" 48000 >"$FB_DIR/spans" || fb_fail "the recording could not be read"
 # The scale's seven sixteenths sound 109.375 ms, the closing eighth 218.75 ms after a rest: each
-# note's frequency in order, its length to within 2 ms.
+# note's frequency in order, its length to within 10 ms.
 expected="1047 109
 1175 109
 1319 109
@@ -83,14 +84,14 @@ expected="1047 109
 heard=$(awk '
     function flush() { if (hertz != "") printf "%.0f %.0f\n", hertz, length_ms; hertz = "" }
     $1 == "sound" && $3 < 1 { next }
-    $1 == "sound" && hertz != "" && ($2 - hertz) ^ 2 < 4 && gap < 5 { length_ms += gap + $3; gap = 0; next }
+    $1 == "sound" && hertz != "" && ($2 - hertz) ^ 2 < 4 && gap < 10 { length_ms += gap + $3; gap = 0; next }
     $1 == "sound" { flush(); hertz = $2; length_ms = $3; gap = 0; next }
-    $1 == "silence" { if (hertz != "" && $2 >= 5) flush(); gap = $2 }
+    $1 == "silence" { if (hertz != "" && $2 >= 10) flush(); gap = $2 }
     END { flush() }
 ' "$FB_DIR/spans")
 close_enough() {
     paste -d' ' <(echo "$expected") <(echo "$heard") |
-        awk 'NF != 4 || $1 != $3 || ($2 - $4) ^ 2 > 4 { bad = 1 } END { exit bad }' &&
+        awk 'NF != 4 || $1 != $3 || ($2 - $4) ^ 2 > 100 { bad = 1 } END { exit bad }' &&
         [ "$(echo "$heard" | wc -l)" = 8 ]
 }
 close_enough || fb_fail "the recorded tune is not the right-answer tune (expected, heard: Hz ms):

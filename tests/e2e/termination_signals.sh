@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SIGTERM, SIGHUP, SIGINT and SIGQUIT at the main menu end the game with status 0 and a sane
-# terminal; a crash signal still restores the terminal before the process dies of it.
+# terminal; a crash signal still restores the terminal before the process dies of it. Every way
+# of ending the game while a wrong answer's "No" shows leaves that miss in the user file.
 set -euo pipefail
 source "$(dirname "$0")/lib/tmux_session.sh"
 
@@ -30,3 +31,50 @@ for signal in SEGV ABRT; do
     fb_expect_sane
     fb_pass "SIG$signal at the menu"
 done
+
+# A game ended while "No" is on the screen keeps the miss the child has already seen, however it
+# ends: a signal, Ctrl-C, SIGKILL, or the terminal closed under it.
+source "$(dirname "$0")/lib/quiz_screen.sh"
+at_no() {
+    at_menu
+    fb_type "a"
+    fb_keys Enter
+    fb_game_at "(Enter a number 1 - 9)" 17 10
+    fb_type "9"
+    fb_keys Enter
+    fb_read_question 1
+    fb_type "$(fb_wrong_answer)"
+    fb_keys Enter
+    fb_game_at "No" 13 29
+}
+
+expect_miss_kept() {
+    local how=$1
+    [ "$(cat "$FB_PLAY/Ann.DAT")" = "$FB_MISSED_LINE"$'\r' ] ||
+        fb_fail "$how while \"No\" showed: the user file holds \"$(od -c "$FB_PLAY/Ann.DAT" | head -3)\", not \"$FB_MISSED_LINE\""
+    rm "$FB_PLAY/Ann.DAT"
+    fb_pass "$how while \"No\" showed: the miss is in the file"
+}
+
+for signal in TERM HUP INT QUIT KILL; do
+    at_no
+    fb_signal "$signal"
+    status=$(fb_wait_exit)
+    expected_status=0
+    [ "$signal" != KILL ] || expected_status=137
+    [ "$status" = "$expected_status" ] || fb_fail "SIG$signal while \"No\" showed ended the game with status $status"
+    expect_miss_kept "SIG$signal"
+done
+
+at_no
+fb_keys C-c
+status=$(fb_wait_exit)
+[ "$status" = 0 ] || fb_fail "Ctrl-C while \"No\" showed ended the game with status $status"
+expect_miss_kept "Ctrl-C"
+
+# The terminal closed: the pane goes and takes the game and its shell with it.
+at_no
+game=$(fb_pid)
+fb_tmux kill-pane -t game
+fb_poll 10 fb_not kill -0 "$game" 2>/dev/null || fb_fail "the game outlived its closed terminal"
+expect_miss_kept "The terminal closed"

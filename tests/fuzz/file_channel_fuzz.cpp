@@ -1,8 +1,8 @@
 // Arbitrary bytes as a user file. Reading it the way the missed-problems printout does must end
 // within one read per byte, raise only 62 and only at the end, and return lines that together
 // with the dropped bytes (0s and line ends) make up the file up to its first byte 26. Appending a
-// line to it must leave the old bytes, cut at a byte 26 in the last 128 where there is one, and
-// then exactly the new line.
+// line to it must leave the old bytes, cut at a byte 26 in the last 128 where there is one, a line
+// end where the last line had none, and then exactly the new line.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -53,7 +53,8 @@ bool raisesPastEnd(FileChannel& file, std::string& line) {
 
 // The printout's loop: a left line after each end test, then a right line without one.
 std::vector<std::string> readAsThePrintoutDoes(std::size_t size) {
-    FileChannel file(folder());
+    VirtualClock clock;
+    FileChannel file(folder(), clock);
     file.openForInput(kFileName);
     std::vector<std::string> lines;
     std::size_t reads = 0;
@@ -76,18 +77,15 @@ std::vector<std::string> readAsThePrintoutDoes(std::size_t size) {
     return lines;
 }
 
-// A carriage return stays in a line only right behind a line feed that no carriage return led.
+// A line holds no line end of any kind, no byte 0 and no byte 26.
 void checkLineBytes(const std::string& line) {
-    for (std::size_t index = 0; index < line.size(); ++index) {
-        check(line[index] != 0 && line[index] != kEndOfFileMark);
-        if (line[index] == kCarriageReturn) {
-            check(index > 0 && line[index - 1] == kLineFeed);
-        }
+    for (const char byte : line) {
+        check(byte != 0 && byte != kEndOfFileMark && byte != kCarriageReturn && byte != kLineFeed);
     }
 }
 
 // Walks the file as far as its first byte 26: each line's bytes with 0s in between, then a
-// carriage return (and the line feed behind it) unless the text ends there.
+// carriage return (and the line feed behind it) or a line feed, unless the text ends there.
 void checkAccountsForInput(std::string_view input, const std::vector<std::string>& lines) {
     const std::string_view text = input.substr(0, input.find(kEndOfFileMark));
     std::size_t at = 0;
@@ -108,9 +106,9 @@ void checkAccountsForInput(std::string_view input, const std::vector<std::string
             check(index + 1 == lines.size());
             return;
         }
-        check(text[at] == kCarriageReturn);
+        check(text[at] == kCarriageReturn || text[at] == kLineFeed);
         ++at;
-        if (at < text.size() && text[at] == kLineFeed) {
+        if (text[at - 1] == kCarriageReturn && at < text.size() && text[at] == kLineFeed) {
             ++at;
         }
     }
@@ -124,14 +122,16 @@ void checkAppend(std::string_view old, std::uint8_t lengthSeed) {
         line += " 7 + 5 =";
     }
     testing::writeBytes(filePath(), old);
-    FileChannel file(folder());
+    VirtualClock clock;
+    FileChannel file(folder(), clock);
     file.openForAppend(kFileName);
     file.printLine(line);
     file.close();
 
     const std::size_t tail = old.size() > kLookBack ? old.size() - kLookBack : 0;
-    const std::size_t mark = old.find(kEndOfFileMark, tail);
-    const std::string expected = std::string(old.substr(0, mark)) + line + "\r\n";
+    const std::string_view kept = old.substr(0, old.find(kEndOfFileMark, tail));
+    const bool lastLineEnded = kept.empty() || kept.back() == kCarriageReturn || kept.back() == kLineFeed;
+    const std::string expected = std::string(kept) + (lastLineEnded ? "" : "\r\n") + line + "\r\n";
     check(testing::readBytes(filePath()) == expected);
 }
 

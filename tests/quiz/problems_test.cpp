@@ -27,10 +27,9 @@ TEST(DivisionTable, TellingRows) {
     };
     for (const auto& row : rows) {
         const DivisionFact& fact = state.divisionTable[static_cast<std::size_t>(row.index)];
-        EXPECT_EQ(fact.dividend, row.dividend) << row.index;
-        EXPECT_EQ(fact.divisor, row.divisor) << row.index;
-        EXPECT_EQ(fact.dividend / fact.divisor, row.quotient) << row.index;
-        EXPECT_EQ(fact.dividend % fact.divisor, 0) << row.index;
+        EXPECT_EQ(fact.dividend, row.dividend) << "row " << row.index;
+        EXPECT_EQ(fact.divisor, row.divisor) << "row " << row.index;
+        EXPECT_EQ(fact.dividend, row.quotient * fact.divisor) << "row " << row.index;
     }
 }
 

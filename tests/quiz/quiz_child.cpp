@@ -100,6 +100,13 @@ void QuizChild::answer() {
     seen.answeredWrong = wrongQuestions.count(number) > 0;
     questions.push_back(seen);
     type(std::to_string(seen.answeredWrong ? (seen.answer + 1) % 100 : seen.answer) + kEnter);
+    if (typesDuringReactions) {
+        // The right answer's tune lasts 0.875 s, then it holds for 1 s; the wrong answer holds 5 s.
+        rig_.keys.type("3", std::chrono::milliseconds(200));
+        if (!seen.answeredWrong) {
+            rig_.keys.type("4", std::chrono::milliseconds(900));
+        }
+    }
 }
 
 }  // namespace figgleberry::testing

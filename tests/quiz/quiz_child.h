@@ -39,6 +39,9 @@ struct QuizChild {
     std::set<int> wrongQuestions;         // question numbers answered wrong
     std::optional<int> escapeAtQuestion;  // Esc in the answer field of that question
     bool escapeAtHighestNumber = false;
+    // Keys typed after each answer while its reaction shows: a digit during the right answer's
+    // tune and one during its wait, a digit during the wrong answer's wait.
+    bool typesDuringReactions = false;
 
     std::vector<SeenQuestion> questions;
     int namePrompts = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -111,6 +112,30 @@ INSTANTIATE_TEST_SUITE_P(EachOperation, WholeQuiz,
                          [](const auto& test) {
                              return std::string(1, static_cast<char>(std::toupper(test.param.letter[0])));
                          });
+
+// Keys typed while a reaction plays or holds go with it: every next answer field starts empty,
+// so each answer is judged as the child meant it.
+TEST(QuizReactions, KeysTypedDuringThemNeverReachTheNextAnswer) {
+    ScriptedRig rig;
+    QuizChild child(rig);
+    child.menuLetters = {"A"};
+    child.wrongQuestions = {1, 2, 7, 8, 24};
+    child.typesDuringReactions = true;
+    EXPECT_EQ(rig.run(), 0);
+    ASSERT_EQ(child.questions.size(), 25u);
+    int right = 0;
+    int wrong = 0;
+    for (std::size_t index = 0; index < child.questions.size(); ++index) {
+        const auto& seen = child.questions[index];
+        SCOPED_TRACE("question " + std::to_string(index + 1));
+        EXPECT_EQ(seen.correctCells, scoreCells(right));
+        EXPECT_EQ(seen.incorrectCells, scoreCells(wrong));
+        ++(seen.answeredWrong ? wrong : right);
+    }
+    EXPECT_EQ(wrong, 5);
+    const std::string file = readBytes(rig.folder / "Jenny.DAT");
+    EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 5);
+}
 
 TEST(QuizEscape, AtTheHighestNumberNoQuestionIsShown) {
     ScriptedRig rig;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 
 #include "board/erasers.h"
 #include "board/frame.h"
@@ -164,17 +165,28 @@ TEST_F(QuizScreen, WrongAnswerReaction) {
          " 9 + 9 =\r\n"},
     };
     std::string fileSoFar;
-    keepScreenWhile([](const ScreenBuffer& screen) { return rawCells(screen, 13, 29, 2) == "No"; });
+    // The file as it was when "No" was first seen: a game ended while "No" shows keeps its miss.
+    std::optional<std::string> fileWhenNoShown;
+    rig.display.observe([&](const ScreenBuffer& screen, std::chrono::nanoseconds) {
+        if (rawCells(screen, 13, 29, 2) == "No") {
+            held = screen;
+            if (!fileWhenNoShown) {
+                fileWhenNoShown = readBytes(rig.folder / "Jenny.DAT");
+            }
+        }
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         state.firstOperand = c.first;
         state.secondOperand = c.second;
         state.correctAnswer = c.answer;
         state.typedAnswer = 7;
+        fileWhenNoShown.reset();
         reactToWrongAnswer(rig.program, c.operation);
         expectRows(held, 13, {"▓                           No         ▓", kClearedRow, c.equationRow},
                    {kClearedColours, kClearedColours, kClearedColours});
         fileSoFar += c.fileLine;
+        EXPECT_EQ(fileWhenNoShown, fileSoFar);
         EXPECT_EQ(readBytes(rig.folder / "Jenny.DAT"), fileSoFar);
         // Afterwards the face area is clear again.
         for (int row = 4; row <= 18; ++row) {
@@ -262,6 +274,44 @@ TEST_F(QuizScreen, RightAnswerReaction) {
     EXPECT_EQ(rig.screen().at(23, 24).attribute, attributeOf(10, 0));
     EXPECT_EQ(rawCells(rig.screen(), 23, 37, 3), "   ");
     EXPECT_FALSE(std::filesystem::exists(rig.folder / "Jenny.DAT"));
+}
+
+// A tone entry as a failure shows it: "1047 Hz for 109375 us", "gap of 15625 us".
+std::string describe(const ToneEntry& entry) {
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(entry.duration).count();
+    if (!entry.counted) {
+        return (entry.frequency == 0 ? "gap of " : "uncounted sound of ") + std::to_string(micros) + " us";
+    }
+    return std::to_string(entry.frequency) + " Hz for " + std::to_string(micros) + " us";
+}
+
+// What each reaction hands the speaker, typed from the speaker's table of tune texts: the right
+// answer's scale with its gaps, then the pause and the high C; the wrong answer's one low tone.
+TEST_F(QuizScreen, EachReactionSoundsItsRowsOfTheTuneTable) {
+    std::vector<std::string> rightAnswer;
+    for (const int hertz : {1047, 1175, 1319, 1397, 1568, 1760, 1976}) {
+        rightAnswer.push_back(std::to_string(hertz) + " Hz for 109375 us");
+        rightAnswer.push_back("gap of 15625 us");
+    }
+    rightAnswer.insert(rightAnswer.end(), {"0 Hz for 125000 us", "2093 Hz for 218750 us", "gap of 31250 us"});
+
+    reactToRightAnswer(rig.program);
+    std::vector<std::string> sounded;
+    for (const PlayedTone& played : rig.tones.played()) {
+        sounded.push_back(describe(played.entry));
+    }
+    EXPECT_EQ(sounded, rightAnswer);
+
+    const std::size_t before = rig.tones.played().size();
+    state.userFileName = "Jenny.DAT";
+    reactToWrongAnswer(rig.program, Operation::Addition);
+    ASSERT_EQ(rig.tones.played().size(), before + 1);
+    const ToneEntry& tone = rig.tones.played().back().entry;
+    EXPECT_TRUE(tone.counted);
+    EXPECT_EQ(tone.frequency, 150);
+    // 8 clock ticks of 1/18.2 s: about 0.44 s.
+    const double milliseconds = std::chrono::duration<double, std::milli>(tone.duration).count();
+    EXPECT_NEAR(milliseconds, 8 / 18.2 * 1000, 1.0);
 }
 
 }  // namespace

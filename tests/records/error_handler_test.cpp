@@ -1,15 +1,20 @@
 #include "records/error_handler.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include "board/frame.h"
 #include "flow/control_flow.h"
+#include "support/child_process.h"
 #include "support/scripted_rig.h"
 
 namespace figgleberry {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::inChildProcess;
 using testing::ScriptedRig;
 
 class ErrorHandler : public ::testing::Test {
@@ -161,20 +166,23 @@ TEST_F(ErrorHandler, AnErrorBeforeTheHandlerIsInstalledStops) {
 }
 
 TEST_F(ErrorHandler, AnErrorWhileTheHandlerRunsStops) {
-    // Closing channel 2 after a printer error must write out a line, onto a device that is
-    // always full.
-    std::error_code noLink;
-    std::filesystem::create_symlink("/dev/full", rig.folder / "Jenny.DAT", noLink);
-    if (noLink || !std::filesystem::exists("/dev/full")) {
-        GTEST_SKIP() << "this system has no always-full device";
-    }
+    // Closing channel 2 after a printer error must write out a line, onto a disk that takes no
+    // more: in a child where no file may grow.
     rig.program.files.openForAppend("Jenny.DAT");
     rig.program.files.print(" 9 - 4 =");
     rig.keys.type("k", 1s);
-    const ProgramExit exit = exitOf(
-        [&] { handleError(rig.program, DeviceError(ErrorNumber::DeviceTimeout, "test"), ResumePoint::PrintMenu); });
-    EXPECT_EQ(exit.message, "Disk full in FileChannel::close Jenny.DAT");
-    EXPECT_FALSE(screenShows("Your printer"));
+    const int result = inChildProcess([&] {
+        const rlimit noGrowth{0, 0};
+        if (::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &noGrowth) != 0) {
+            return 2;
+        }
+        const ProgramExit exit = exitOf(
+            [&] { handleError(rig.program, DeviceError(ErrorNumber::DeviceTimeout, "test"), ResumePoint::PrintMenu); });
+        return exit.message == "Disk full in FileChannel::close Jenny.DAT" && !screenShows("Your printer") ? 0 : 1;
+    });
+    EXPECT_NE(result, 2) << "the child could not forbid files to grow";
+    EXPECT_EQ(result, 0)
+        << "the stop did not say \"Disk full in FileChannel::close Jenny.DAT\", or the printer notice showed";
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <fstream>
 
 #include "records/printed_page.h"
+#include "records/user_file.h"
+#include "support/file_bytes.h"
 #include "support/print_session.h"
 #include "support/printed_page.h"
 
@@ -17,6 +19,7 @@ using testing::kMainMenuShown;
 using testing::kNamePrompt;
 using testing::kPrintMenuShown;
 using testing::PrintSession;
+using testing::readBytes;
 using testing::ScriptedRig;
 
 // The rig's calendar starts on 5 March 1996.
@@ -78,6 +81,7 @@ TEST(WorksheetPage, TwentyFiveProblemsOnFiftyEightLinesWithHighestNumberOne) {
         EXPECT_EQ(problems, 25);
         // The last problem on paper is the one the game drew last.
         const auto& last = digits[57];
+        ASSERT_EQ(last.size(), c.digitsPerProblem) << "the digits of the problem on page line 58";
         if (c.digitsPerProblem == 2) {
             EXPECT_EQ(last[0], rig.program.state.firstOperand);
             EXPECT_EQ(last[1], rig.program.state.secondOperand);
@@ -171,6 +175,70 @@ TEST(MissedProblemsPage, TwoLinesOfTheFileToARow) {
         expectPage(rig.printer.printouts()[0], page);
         EXPECT_EQ(rig.program.files.mode(), FileMode::Closed);
         EXPECT_EQ(rig.program.state.quitRequested, 0);
+    }
+}
+
+// Files that a parent or a teacher opened in a text editor: entering the child's name leaves
+// the file as it is, the missed list prints one problem per line whatever the line ends, sends
+// the printer no control byte but its own line ends, and the next miss goes on a line of its own.
+struct HandEditedCase {
+    const char* name;
+    std::string file;
+    std::vector<std::string> rows;  // page lines from line 10
+    std::string afterAMiss;         // the file once 7 + 5 is missed
+};
+
+TEST(MissedProblemsPage, FilesEditedByHand) {
+    using namespace std::string_literals;
+    const std::string gap(5, ' ');
+    const HandEditedCase cases[] = {
+        {"the last line without its line end",
+         " 3 + 4 ="s,
+         {" 3 + 4 =" + blanks(33) + " ", gap, gap, gap},
+         " 3 + 4 =\r\n 7 + 5 =\r\n"},
+        {"saved with line feeds alone",
+         " 3 + 4 =\n 8 - 2 =\n 9 x 1 =\n"s,
+         {" 3 + 4 =" + blanks(33) + " 8 - 2 =", gap, gap, gap, " 9 x 1 =" + blanks(33) + " ", gap, gap, gap},
+         " 3 + 4 =\n 8 - 2 =\n 9 x 1 =\n 7 + 5 =\r\n"},
+        {"saved with carriage returns alone",
+         " 3 + 4 =\r 8 - 2 =\r"s,
+         {" 3 + 4 =" + blanks(33) + " 8 - 2 =", gap, gap, gap},
+         " 3 + 4 =\r 8 - 2 =\r 7 + 5 =\r\n"},
+        {"form feeds, a tab and an escape",
+         "\f 3 + 4 =\f\r\n 8\t- 2 =\x1b\r\n"s,
+         {"  3 + 4 = " + blanks(31) + " 8 - 2 = ", gap, gap, gap},
+         "\f 3 + 4 =\f\r\n 8\t- 2 =\x1b\r\n 7 + 5 =\r\n"},
+        {"a byte 26 with older lines behind it",
+         " 3 + 4 =\r\n\x1a 9 - 9 =\r\n"s,
+         {" 3 + 4 =" + blanks(33) + " ", gap, gap, gap},
+         " 3 + 4 =\r\n 7 + 5 =\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedRig rig;
+        const auto file = rig.folder / "Jenny.DAT";
+        std::ofstream(file, std::ios::binary) << c.file;
+        PrintSession session(rig, {
+                                      {kNamePrompt, "Jenny\r"},
+                                      {kMainMenuShown, "P\r", [&] { EXPECT_EQ(readBytes(file), c.file); }},
+                                      {kPrintMenuShown, "p\r"},
+                                      {kPrintMenuShown, ""},
+                                  });
+        EXPECT_TRUE(session.run());
+        ASSERT_EQ(rig.printer.printouts().size(), 1u);
+        const std::string& printout = rig.printer.printouts()[0];
+        std::vector<std::string> page = expectedPageHead(kReminderText, kDate);
+        page.insert(page.end(), c.rows.begin(), c.rows.end());
+        expectPage(printout, page);
+        for (std::size_t at = 0; at < printout.size(); ++at) {
+            const auto byte = static_cast<unsigned char>(printout[at]);
+            const bool lineEnd =
+                (byte == 13 && printout[at + 1] == 10) || (byte == 10 && at > 0 && printout[at - 1] == 13);
+            EXPECT_TRUE(byte >= 32 || lineEnd) << "control byte " << int{byte} << " sent at byte " << at;
+        }
+        EXPECT_EQ(readBytes(file), c.file) << "the printout changed the file";
+        logMissedProblem(rig.program, Operation::Addition, 7, 5);
+        EXPECT_EQ(readBytes(file), c.afterAMiss);
     }
 }
 

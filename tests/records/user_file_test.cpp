@@ -4,10 +4,12 @@
 
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "board/erasers.h"
 #include "board/frame.h"
 #include "console/device_error.h"
+#include "records/print_menu.h"
 #include "support/child_process.h"
 #include "support/file_bytes.h"
 #include "support/scripted_rig.h"
@@ -138,6 +140,56 @@ TEST_F(UserFile, OpenMissedProblemsReadsTheLinesBack) {
     EXPECT_EQ(rig.program.files.mode(), FileMode::Input);
     EXPECT_EQ(rig.program.files.readLine(), " 3 x 8 =");
     EXPECT_EQ(errorNumberOf([&] { rig.program.files.readLine(); }), ErrorNumber::InputPastEndOfFile);
+}
+
+// A printer that lets another game of the same child answer wrong while the page prints.
+class PrinterWhileTheOtherGamePlays : public PrinterPort {
+public:
+    explicit PrinterWhileTheOtherGamePlays(std::function<void()> otherGame) : otherGame_(std::move(otherGame)) {}
+    PrinterStatus open() override { return paper.open(); }
+    PrinterStatus write(std::uint8_t byte) override {
+        if (otherGame_) {
+            std::exchange(otherGame_, {})();
+        }
+        return paper.write(byte);
+    }
+    PrinterStatus endPrintout() override { return paper.endPrintout(); }
+    void close() override { paper.close(); }
+
+    FakePrinterPort paper;
+
+private:
+    std::function<void()> otherGame_;
+};
+
+// Two games of one child in one folder: one prints the missed list while the other's quiz logs
+// a miss. The printout holds the file only while it takes its text, so the miss is written at
+// once, and the page shows the file as it was when the printout began.
+TEST(SharedUserFile, AMissedListPrintingDoesNotHoldUpTheOtherGamesQuiz) {
+    testing::TemporaryFolder folder;
+    writeBytes(folder.path() / "Jenny.DAT", " 3 + 4 =\r\n 8 - 2 =\r\n");
+    ScriptedRig quizGame(testing::kScriptStart, folder.path());
+    quizGame.program.state.userFileName = "Jenny.DAT";
+    int quizError = -1;
+    std::chrono::nanoseconds quizWaited{};
+    PrinterWhileTheOtherGamePlays printer([&] {
+        const auto before = quizGame.clock.now();
+        quizError = errorNumberOf([&] { logMissedProblem(quizGame.program, Operation::Addition, 7, 5); });
+        quizWaited = quizGame.clock.now() - before;
+    });
+    ScriptedRig printingGame(testing::kScriptStart, folder.path(), &printer);
+    printingGame.program.console.setWidth(40);
+    drawFrame(printingGame.program);
+    printingGame.program.state.userFileName = "Jenny.DAT";
+    printMissedProblems(printingGame.program);
+
+    EXPECT_EQ(quizError, 0);
+    EXPECT_EQ(quizWaited, std::chrono::nanoseconds::zero());
+    EXPECT_EQ(readBytes(folder.path() / "Jenny.DAT"), " 3 + 4 =\r\n 8 - 2 =\r\n 7 + 5 =\r\n");
+    ASSERT_EQ(printer.paper.printouts().size(), 1u);
+    const std::string& page = printer.paper.printouts()[0];
+    EXPECT_NE(page.find(" 3 + 4 =" + std::string(33, ' ') + " 8 - 2 ="), std::string::npos);
+    EXPECT_EQ(page.find(" 7 + 5 ="), std::string::npos);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // A million random keys through the whole program, restarted whenever it ends, with a printer that
 // sometimes fails. Whatever the keys, the program must stay on its screen, keep every user file a
-// list of well-formed missed problems that only grows (or is emptied whole by E), show its menus
-// with quitRequested 0, and never recurse its way into a deeper stack.
+// list of well-formed missed problems that only grows (or is emptied whole by E) and holds every
+// miss whose "No" was drawn, show its menus with quitRequested 0, and never recurse its way into a
+// deeper stack.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -138,6 +139,9 @@ public:
 
     std::size_t files() const { return known_.size(); }
 
+    // The bytes last seen in a user's file.
+    const std::string& contents(const std::string& userFileName) { return known_[lowerCase(userFileName)]; }
+
 private:
     std::string checkFile(const std::string& key, const std::string& name) {
         std::string& old = known_[key];
@@ -214,6 +218,30 @@ std::string checkScreen(const ScreenBuffer& screen) {
     return {};
 }
 
+// The line that the miss on the screen adds to the user file: the correct equation on row 15
+// up to its "=", with "/" for the screen's "÷" (code page 437 byte 246).
+std::string missShown(const ScreenBuffer& screen) {
+    std::string equation;
+    for (int column = 24; column <= 39; ++column) {
+        const std::uint8_t glyph = screen.at(15, column).glyph;
+        equation += glyph == 246 ? '/' : static_cast<char>(glyph);
+    }
+    const auto first = equation.find_first_not_of(' ');
+    const auto equals = equation.find('=');
+    if (first == std::string::npos || equals == std::string::npos || equals < first) {
+        return "(no equation on row 15)";
+    }
+    return " " + equation.substr(first, equals - first + 1);
+}
+
+std::size_t lineCount(std::string_view bytes) {
+    std::size_t lines = 0;
+    for (auto end = bytes.find("\r\n"); end != std::string_view::npos; end = bytes.find("\r\n", end + 2)) {
+        ++lines;
+    }
+    return lines;
+}
+
 struct TimedKey {
     std::chrono::nanoseconds time;
     KeyPress key;
@@ -251,6 +279,9 @@ private:
         if (failure.empty()) {
             failure = records_.checkUser(program_->state.userFileName);
         }
+        if (failure.empty()) {
+            failure = checkMissLogged(screen);
+        }
         const MenuShown menu = menuWaiting(screen);
         if (!failure.empty() || menu == MenuShown::None) {
             return;
@@ -268,10 +299,32 @@ private:
         }
     }
 
+    // A wrong answer's "No" is on the screen only once its miss is the file's newest line, one
+    // more than the file held at the wait before.
+    std::string checkMissLogged(const ScreenBuffer& screen) {
+        const std::string& userFileName = program_->state.userFileName;
+        const std::string& bytes = userFileName.empty() ? std::string() : records_.contents(userFileName);
+        const std::size_t lines = lineCount(bytes);
+        const bool showsNo = showsText(screen, 13, 29, "No");
+        std::string problem;
+        if (showsNo && !noShown_) {
+            const std::string line = missShown(screen);
+            if (lines != linesBefore_ + 1 || !bytes.ends_with(line + "\r\n")) {
+                problem = "\"No\" shows for \"" + line + "\" but " + userFileName + " holds " + std::to_string(lines) +
+                          " lines (before: " + std::to_string(linesBefore_) + ") and does not end with it";
+            }
+        }
+        noShown_ = showsNo;
+        linesBefore_ = lines;
+        return problem;
+    }
+
     Keyboard& keys_;
     VirtualClock& clock_;
     RecordWatch& records_;
     const Program* program_ = nullptr;
+    bool noShown_ = false;
+    std::size_t linesBefore_ = 0;
     std::uintptr_t mainMenuDepth_ = 0;
     std::uintptr_t printMenuDepth_ = 0;
 };

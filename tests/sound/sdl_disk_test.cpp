@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "console/speaker.h"
+#include "flow/program.h"
 #include "platform/audio/on_demand_tone_player.h"
 #include "platform/audio/sdl_audio_stream.h"
+#include "platform/scripted/fake_printer_port.h"
 #include "platform/scripted/scripted_display.h"
 #include "platform/scripted/scripted_keyboard.h"
 #include "platform/system/system_clock.h"
+#include "quiz/answer_feedback.h"
 #include "support/scripted_rig.h"
 #include "support/sound_recording.h"
 
@@ -61,6 +64,7 @@ TEST(SdlAudioStream, TheRecordedTunesHaveTheirFrequenciesLengthsAndSilences) {
     int sampleRate = 0;
     {
         // The disk driver starts its file again at each open: one stream for the whole recording.
+        SdlAudioStream::prepare();
         OnDemandTonePlayer player(
             clock, [] { return SdlAudioStream::start(); }, std::chrono::hours{1});
         Speaker speaker(console, player);
@@ -93,6 +97,64 @@ TEST(SdlAudioStream, TheRecordedTunesHaveTheirFrequenciesLengthsAndSilences) {
         } else {
             EXPECT_NEAR(length, expected.milliseconds, 1.0);
         }
+    }
+}
+
+// A child who waits a while, then presses a key: ends a reaction's hold once its sound is over.
+class KeyAfterAWhile : public Keyboard {
+public:
+    KeyAfterAWhile(Clock& clock, std::chrono::nanoseconds after) : clock_(clock), at_(clock.now() + after) {}
+    std::optional<KeyPress> nextKey(std::optional<std::chrono::nanoseconds> timeout) override {
+        const auto left = at_ - clock_.now();
+        if (timeout && *timeout < left) {
+            clock_.sleepFor(*timeout);
+            return std::nullopt;
+        }
+        clock_.sleepFor(left);
+        at_ = std::chrono::nanoseconds::max();
+        return KeyPress{"x"};
+    }
+
+private:
+    Clock& clock_;
+    std::chrono::nanoseconds at_;
+};
+
+// The wrong-answer reaction itself, through SDL's disk driver: one tone of 150 Hz for 8 clock
+// ticks of 1/18.2 s, then silence.
+TEST(SdlAudioStream, TheWrongAnswersToneIsRecordedAt150HzForEightTicks) {
+    testing::TemporaryFolder folder;
+    const auto file = folder.path() / "speaker.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+
+    VirtualClock unused;
+    ScriptedDisplay display{unused};
+    FakePrinterPort printer;
+    SystemClock clock;
+    int sampleRate = 0;
+    {
+        OnDemandTonePlayer player(
+            clock, [] { return SdlAudioStream::start(); }, std::chrono::hours{1});
+        KeyAfterAWhile child(clock, milliseconds{700});
+        Program program(Devices{display, child, clock, folder.path(), printer, player});
+        program.state.userFileName = "Jenny.DAT";
+        program.state.firstOperand = 7;
+        program.state.secondOperand = 5;
+        program.state.correctAnswer = 12;
+        reactToWrongAnswer(program, Operation::Addition);
+        program.console.idle(milliseconds{100});
+        sampleRate = player.sampleRate();
+    }
+
+    ASSERT_NE(sampleRate, 0) << "SDL's disk driver did not open";
+    const auto spans = testing::splitRecording(testing::readRecording(file), sampleRate);
+    ASSERT_FALSE(spans.empty());
+    EXPECT_TRUE(spans[0].sounding);
+    EXPECT_NEAR(spans[0].hertz, 150.0, 0.25);
+    EXPECT_NEAR(spans[0].milliseconds(sampleRate), 8 / 18.2 * 1000, 1.0);
+    for (std::size_t index = 1; index < spans.size(); ++index) {
+        EXPECT_FALSE(spans[index].sounding) << "more sounded after the tone, in span " << index;
     }
 }
 

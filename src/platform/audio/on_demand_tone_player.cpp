@@ -97,7 +97,7 @@ void OnDemandTonePlayer::run() {
     auto stream = findDeviceInTime();
     std::unique_lock lock(mutex_);
     if (!stream) {
-        fallBackToSilence();
+        fallBackToSilence(lock);
         return;
     }
     stream_ = std::move(stream);
@@ -119,7 +119,7 @@ void OnDemandTonePlayer::run() {
         const bool opened = stream_->open([this](std::span<std::int16_t> samples) { render(samples); });
         lock.lock();
         if (!opened) {
-            fallBackToSilence();
+            fallBackToSilence(lock);
             return;
         }
         open_ = true;
@@ -169,7 +169,13 @@ void OnDemandTonePlayer::render(std::span<std::int16_t> samples) {
     }
 }
 
-void OnDemandTonePlayer::fallBackToSilence() {
+void OnDemandTonePlayer::fallBackToSilence(std::unique_lock<std::mutex>& lock) {
+    // Lets go of the audio layer, whose threads would go on waking for nothing; without the lock,
+    // as letting go may take a while and the program must not wait for it.
+    auto failed = std::move(stream_);
+    lock.unlock();
+    failed.reset();
+    lock.lock();
     if (stopping_) {
         return;
     }

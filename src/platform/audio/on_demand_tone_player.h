@@ -58,7 +58,7 @@ private:
     void run();
     std::unique_ptr<AudioStream> findDeviceInTime();
     void render(std::span<std::int16_t> samples);
-    void fallBackToSilence();
+    void fallBackToSilence(std::unique_lock<std::mutex>& lock);
 
     Clock& clock_;
     const FindDevice findDevice_;

@@ -6,6 +6,7 @@
 namespace figgleberry {
 
 std::unique_ptr<ToneOutput> openToneOutput(Clock& clock) {
+    SdlAudioStream::prepare();
     return std::make_unique<OnDemandTonePlayer>(clock, [] { return SdlAudioStream::start(); });
 }
 

@@ -7,10 +7,11 @@ namespace figgleberry {
 namespace {
 
 constexpr int kWantedRate = 48000;
-// Well under the shortest silent gap of a tune (about 15 ms): a tune that follows a foreground
-// one is always queued before the callback reaches the end of that gap. Also keeps the delay from
-// a tune to its sound to about one buffer.
-constexpr Uint16 kBufferSamples = 256;
+// Under the shortest silent gap of a tune (about 15 ms): a tune that follows a foreground one is
+// always queued before the callback reaches the end of that gap. Twice the smallest the servers
+// take, so that a busy machine does not starve the stream, and the delay from a tune to its sound
+// stays about one buffer.
+constexpr Uint16 kBufferSamples = 512;
 
 // SDL and the sound libraries under it report their troubles on fd 2, which is the screen while a
 // curses display is up. For as long as one of these lives, fd 2 goes to /dev/null.
@@ -40,27 +41,34 @@ void discardLog(void*, int, SDL_LogPriority, const char*) {}
 
 }  // namespace
 
-std::unique_ptr<SdlAudioStream> SdlAudioStream::start() {
-    const QuietStandardError quiet;
+void SdlAudioStream::prepare() {
     SDL_LogSetOutputFunction(discardLog, nullptr);
     // The terminal and the window own the signals; SDL must not take SIGINT or SIGTERM from them.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Figgleberry");
+}
+
+std::unique_ptr<SdlAudioStream> SdlAudioStream::start() {
+    const QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return nullptr;
     }
-    return std::unique_ptr<SdlAudioStream>(new SdlAudioStream());
+    std::unique_ptr<SdlAudioStream> stream(new SdlAudioStream());
+    stream->subsystemStarted_ = true;
+    return stream;
 }
 
 SdlAudioStream::~SdlAudioStream() {
     close();
-    const QuietStandardError quiet;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlAudioStream::open(Render render) {
     close();
     const QuietStandardError quiet;
+    if (!subsystemStarted_ && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        return false;
+    }
+    subsystemStarted_ = true;
     render_ = std::move(render);
     SDL_AudioSpec wanted{};
     wanted.freq = kWantedRate;
@@ -83,12 +91,16 @@ bool SdlAudioStream::open(Render render) {
 }
 
 void SdlAudioStream::close() {
-    if (device_ == 0) {
+    if (!subsystemStarted_) {
         return;
     }
     const QuietStandardError quiet;
-    SDL_CloseAudioDevice(device_);
-    device_ = 0;
+    if (device_ != 0) {
+        SDL_CloseAudioDevice(device_);
+        device_ = 0;
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystemStarted_ = false;
 }
 
 void SdlAudioStream::fill(void* stream, Uint8* bytes, int length) {

@@ -9,14 +9,17 @@
 namespace figgleberry {
 
 // The machine's default sound device through SDL's audio callback (SDL_AUDIODRIVER chooses
-// another driver). Holds SDL's audio subsystem for as long as it lives; each open() makes a new
-// device stream and close() ends it, because a paused SDL device still feeds the server silence.
-// Writes nothing to the terminal, whatever SDL or its drivers have to say.
+// another driver). Each open() starts SDL's audio subsystem and a new device stream, and close()
+// ends both: a paused SDL device still feeds the server silence, and the subsystem's own threads
+// (a card watcher that looks ten times a second) would wake the machine for nothing. Writes
+// nothing to the terminal, whatever SDL or its drivers have to say.
 class SdlAudioStream : public AudioStream {
 public:
-    // Starts SDL's audio subsystem, which looks for a driver that works (it connects to a sound
-    // server or finds a card); nullptr if none does. Call it after the window, if any, is open:
-    // SDL's hints and subsystem counts are not made for two threads at once.
+    // SDL's settings for the audio subsystem, on the program's thread before any other thread
+    // uses SDL: SDL's hints are not made for two threads at once.
+    static void prepare();
+    // Looks for a driver that works (it connects to a sound server or finds a card); nullptr if
+    // none does. Call prepare() first.
     static std::unique_ptr<SdlAudioStream> start();
     ~SdlAudioStream() override;
     SdlAudioStream(const SdlAudioStream&) = delete;
@@ -32,6 +35,7 @@ private:
     static void fill(void* stream, Uint8* bytes, int length);
 
     SDL_AudioDeviceID device_ = 0;
+    bool subsystemStarted_ = false;
     Render render_;
     int sampleRate_ = 0;
     int bufferSamples_ = 0;
