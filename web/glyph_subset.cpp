@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "console/cp437.h"
+#include "platform/cp437.h"
 #include "platform/glyphs/cp437_font.h"
 
 int main(int argc, char** argv) {

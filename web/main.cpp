@@ -6,8 +6,6 @@
 
 #include "console/device_error.h"
 #include "console/devices.h"
-#include "flow/control_flow.h"
-#include "flow/program.h"
 #include "flow/start_up.h"
 #include "platform/glyphs/cp437_font.h"
 #include "platform/web/browser_page.h"
@@ -15,6 +13,8 @@
 #include "platform/web/page_bridge.h"
 #include "platform/web/web_clock.h"
 #include "platform/web/web_tone_player.h"
+#include "program/control_flow.h"
+#include "program/program.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <array>
 #include <string>
 
+#include "platform/cp437.h"
 #include "platform/glyphs/frame_placement.h"
-#include "platform/scripted/scripted_display.h"
 #include "platform/web/canvas_pixels.h"
 #include "platform/web/dom_keys.h"
 #include "platform/web/page_bridge.h"
@@ -19,10 +19,15 @@ bool sameScreen(const ScreenBuffer& a, const ScreenBuffer& b) {
     return a.width == b.width && a.cells == b.cells;
 }
 
+// The rows of glyphs as UTF-8 lines, for screen readers.
 std::string textOf(const ScreenBuffer& screen) {
     std::string text;
-    for (const auto& row : glyphRows(screen)) {
-        text += row;
+    for (const auto& row : screen.cells) {
+        std::string glyphs;
+        for (int column = 0; column < screen.width; ++column) {
+            glyphs += static_cast<char>(row[static_cast<std::size_t>(column)].glyph);
+        }
+        text += cp437ToUtf8(glyphs);
         text += '\n';
     }
     return text;

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "console/tone_queue.h"
+#include "platform/tone_queue.h"
 #include "platform/web/page_bridge.h"
 
 namespace figgleberry {
