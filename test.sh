@@ -24,7 +24,7 @@ ensure_packages "${BUILD_PACKAGES[@]}" "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]
 check_format() {
     say "checking the format of the sources against .clang-format"
     local sources
-    mapfile -t sources < <(cd "$figgleberry_root" && find src app web tests bench -name '*.cpp' -o -name '*.h')
+    mapfile -t sources < <(cd "$figgleberry_root" && find src app web desktop recording tests bench -name '*.cpp' -o -name '*.h')
     (cd "$figgleberry_root" && clang-format --dry-run --Werror "${sources[@]}")
 }
 
