@@ -23,7 +23,7 @@ PrinterStatus BrowserPrinter::endPrintout() {
 }
 
 void BrowserPrinter::close() {
-    endPrintout();
+    printout_.clear();
 }
 
 }  // namespace figgleberry

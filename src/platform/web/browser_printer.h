@@ -8,7 +8,8 @@
 namespace figgleberry {
 
 // The browser's printer: each printout becomes a page of monospaced text that the page hands to
-// the browser's print dialog. The dialog is the browser's to answer, so the printer is always ready.
+// the browser's print dialog when it ends. The dialog is the browser's to answer, so the printer
+// is always ready and never busy.
 class BrowserPrinter : public PrinterPort {
 public:
     PrinterStatus open() override;
