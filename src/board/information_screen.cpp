@@ -48,9 +48,11 @@ constexpr std::array kClosing{
 constexpr std::size_t widthOfRow(int row) {
     return row <= 9 ? 18 : row <= 11 ? 17 : 38;
 }
+// The iterator form: the browser build's standard library (libc++ 13) has no std::ranges::all_of.
 template <std::size_t N>
 constexpr bool fitTheirRows(const std::array<ScreenText, N>& texts) {
-    return std::ranges::all_of(texts, [](const ScreenText& text) { return text.text.size() == widthOfRow(text.row); });
+    return std::all_of(texts.begin(), texts.end(),
+                       [](const ScreenText& text) { return text.text.size() == widthOfRow(text.row); });
 }
 static_assert(fitTheirRows(kHeading) && fitTheirRows(kReports) && fitTheirRows(kFilesHere) &&
               fitTheirRows(kFilesAtHome) && fitTheirRows(kClosing));
