@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/glyphs/cp437_font.h"
 #include "platform/screen_buffer.h"
 #include "platform/vga_palette.h"
-#include "platform/window/cp437_font.h"
 
 namespace figgleberry {
 
