@@ -6,8 +6,8 @@
 
 namespace figgleberry {
 
-// A PNG file (8-bit RGB, every row unfiltered) of opaque ARGB pixels given row by row, encoded by
-// libpng. Throws std::runtime_error when libpng fails.
+// A PNG file of opaque ARGB pixels, row by row. The picture data goes into stored (uncompressed)
+// deflate blocks: an icon is small, and the project needs no compression library for it.
 std::vector<std::uint8_t> encodePng(int width, int height, std::span<const std::uint32_t> argb);
 
 }  // namespace figgleberry

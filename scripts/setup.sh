@@ -1,9 +1,8 @@
 # Shared set-up for play.sh and test.sh: installs missing Debian packages and builds with CMake.
 # Sourced, not run.
 
-# What building the game needs (the font and libpng too: the build draws the desktop icon with the
-# font and writes it with libpng).
-BUILD_PACKAGES=(cmake g++ make pkg-config libncurses-dev libsdl2-dev libcups2-dev libpng-dev unifont)
+# What building the game needs (the font too: the build draws the desktop icon with it).
+BUILD_PACKAGES=(cmake g++ make pkg-config libncurses-dev libsdl2-dev libcups2-dev unifont)
 # What playing needs beyond the build: the font of the desktop window.
 PLAY_PACKAGES=(unifont)
 # What the test suite and the benchmarks need: a terminal multiplexer to drive the real binary, a
