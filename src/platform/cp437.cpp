@@ -20,4 +20,13 @@ void appendUtf8(std::string& out, char32_t codePoint) {
     }
 }
 
+std::string cp437ToUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() * 3);
+    for (const char byte : text) {
+        appendUtf8(out, kCp437ToUnicode[static_cast<unsigned char>(byte)]);
+    }
+    return out;
+}
+
 }  // namespace figgleberry
