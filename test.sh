@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the build and test tools, checks that the sources match .clang-format, then builds and
+# Installs the build and test tools, checks that the sources match .clang-format and that every
+# include in src/ runs down the line of layers, then builds and
 # runs the whole suite twice, warnings as errors both times: once plain and once under
 # AddressSanitizer and UndefinedBehaviorSanitizer. Then the fuzz targets run for a bounded time
 # each in a clang build. `--long` runs the fuzzers and the soak far longer.
@@ -35,10 +36,16 @@ run_suite() {
     ctest --test-dir "$dir" --output-on-failure --timeout 600 -j "$(nproc)"
 }
 
+check_layers() {
+    say "checking that every include in src/ runs down the line of layers"
+    "$figgleberry_root/scripts/check_layers.sh" "$figgleberry_root"
+}
+
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$figgleberry_root/tests/lsan_suppressions.txt:print_suppressions=0"
 check_format
+check_layers
 FIGGLEBERRY_SOAK_KEYS=$soak_keys run_suite plain
 FIGGLEBERRY_SOAK_KEYS=$((soak_keys / 5)) run_suite sanitized -DFIGGLEBERRY_SANITIZE=ON -DFIGGLEBERRY_BENCHMARKS=OFF
 run_suite fuzz -DCMAKE_CXX_COMPILER=clang++ -DFIGGLEBERRY_FUZZ=ON -DFIGGLEBERRY_SANITIZE=ON \

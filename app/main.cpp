@@ -9,8 +9,6 @@
 
 #include "console/device_error.h"
 #include "console/devices.h"
-#include "flow/control_flow.h"
-#include "flow/program.h"
 #include "flow/start_up.h"
 #include "platform/audio/open_tone_output.h"
 #include "platform/printer/device_port.h"
@@ -19,6 +17,8 @@
 #include "platform/terminal/terminal_backend.h"
 #include "platform/termination.h"
 #include "platform/window/desktop_window.h"
+#include "program/control_flow.h"
+#include "program/program.h"
 
 namespace {
 

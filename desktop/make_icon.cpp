@@ -9,8 +9,7 @@
 #include "board/face_picture.h"
 #include "board/faces.h"
 #include "board/frame.h"
-#include "console/cp437.h"
-#include "flow/program.h"
+#include "platform/cp437.h"
 #include "platform/scripted/fake_printer_port.h"
 #include "platform/scripted/scripted_display.h"
 #include "platform/scripted/scripted_keyboard.h"
@@ -19,6 +18,7 @@
 #include "platform/window/cp437_font.h"
 #include "platform/window/frame_renderer.h"
 #include "png_image.h"
+#include "program/program.h"
 
 namespace {
 
@@ -33,8 +33,8 @@ constexpr int kCells = 16;
 void drawIcon(Program& program) {
     Console& console = program.console;
     console.setWidth(40);
-    drawFrame(program);
-    drawFace(program, LaughFace);
+    drawFrame(console);
+    drawFace(console, LaughFace);
     constexpr Cp437Text shade("▓");
     console.setColor(6, 0);
     for (int step = 0; step < kCells; ++step) {

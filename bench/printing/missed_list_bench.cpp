@@ -12,12 +12,12 @@
 #include <fstream>
 #include <string>
 
-#include "flow/program.h"
 #include "platform/scripted/fake_printer_port.h"
 #include "platform/scripted/scripted_display.h"
 #include "platform/scripted/scripted_keyboard.h"
 #include "platform/scripted/scripted_tone_player.h"
 #include "platform/scripted/virtual_clock.h"
+#include "program/program.h"
 #include "records/error_handler.h"
 #include "records/print_menu.h"
 

@@ -11,8 +11,7 @@ constexpr float kSecondsPerDay = 86400.0f;
 
 }  // namespace
 
-void animationPause(Program& program) {
-    Console& console = program.console;
+void animationPause(Console& console) {
     float previous = console.timeOfDay();
     float end = previous + kPauseSeconds;
     while (true) {

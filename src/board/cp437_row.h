@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "console/cp437.h"
+#include "platform/cp437.h"
 
 namespace figgleberry {
 

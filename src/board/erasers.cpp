@@ -12,12 +12,12 @@ constexpr std::array kFaceArea{Stripe{4, 18, 20, 15, 2, Cp437Row::repeat(19, " "
 
 }  // namespace
 
-void clearBoard(Program& program) {
-    drawStripes(program.console, kBoardTextArea);
+void clearBoard(Console& console) {
+    drawStripes(console, kBoardTextArea);
 }
 
-void clearFaceArea(Program& program) {
-    drawStripes(program.console, kFaceArea);
+void clearFaceArea(Console& console) {
+    drawStripes(console, kFaceArea);
 }
 
 }  // namespace figgleberry

@@ -2,8 +2,7 @@
 
 namespace figgleberry {
 
-void drawFace(Program& program, const FacePicture& face) {
-    Console& console = program.console;
+void drawFace(Console& console, const FacePicture& face) {
     console.setColor(15, 2);
     int row = face.firstRow;
     for (const auto& line : face.lines) {

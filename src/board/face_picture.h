@@ -3,7 +3,7 @@
 #include <span>
 
 #include "board/cp437_row.h"
-#include "flow/program.h"
+#include "console/console.h"
 
 namespace figgleberry {
 
@@ -27,6 +27,6 @@ struct FacePicture {
 };
 
 // Draws the picture in white on green; the colour stays 15 on 2 afterwards.
-void drawFace(Program& program, const FacePicture& face);
+void drawFace(Console& console, const FacePicture& face);
 
 }  // namespace figgleberry

@@ -22,8 +22,8 @@ constexpr std::array kFrame{
 
 }  // namespace
 
-void drawFrame(Program& program) {
-    drawStripes(program.console, kFrame);
+void drawFrame(Console& console) {
+    drawStripes(console, kFrame);
 }
 
 }  // namespace figgleberry

@@ -5,8 +5,8 @@
 
 #include "board/erasers.h"
 #include "board/faces.h"
+#include "console/keyboard_flush.h"
 #include "console/screen_text.h"
-#include "flow/entry_field.h"
 
 namespace figgleberry {
 namespace {
@@ -41,13 +41,13 @@ static_assert(std::ranges::all_of(kInformation,
 
 }  // namespace
 
-void showInformationScreen(Program& program) {
-    clearBoard(program);
-    drawScreenTexts(program.console, kInformation);
-    drawFace(program, LaughFace);
-    program.console.sleep(0);
-    flushKeyboard(program);
-    clearBoard(program);
+void showInformationScreen(Console& console) {
+    clearBoard(console);
+    drawScreenTexts(console, kInformation);
+    drawFace(console, LaughFace);
+    console.sleep(0);
+    flushKeyboard(console);
+    clearBoard(console);
 }
 
 }  // namespace figgleberry

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "flow/program.h"
+#include "console/console.h"
 
 namespace figgleberry {
 
 // The credits: who made the game, where to find help, where the missed problems are kept and how
 // to leave, with the laughing face, until a key is pressed (that key is thrown away). Leaves the
 // Board cleared and the maker's line on row 23; a caller that goes on draws the title line again.
-void showInformationScreen(Program& program);
+void showInformationScreen(Console& console);
 
 }  // namespace figgleberry

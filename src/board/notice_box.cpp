@@ -5,7 +5,7 @@
 #include <span>
 
 #include "board/cp437_row.h"
-#include "flow/entry_field.h"
+#include "console/keyboard_flush.h"
 
 namespace figgleberry {
 namespace {
@@ -93,8 +93,7 @@ static_assert(std::ranges::all_of(kNotices, [](const Notice& notice) { return fi
 
 }  // namespace
 
-void showNotice(Program& program, NoticeBox kind) {
-    Console& console = program.console;
+void showNotice(Console& console, NoticeBox kind) {
     const Notice& notice = kNotices[static_cast<std::size_t>(kind)];
     const NoticeGeometry& geometry = notice.geometry;
     console.setColor(notice.foreground, notice.background);
@@ -111,7 +110,7 @@ void showNotice(Program& program, NoticeBox kind) {
     console.locate(geometry.bottomShadowRow, geometry.frameColumn);
     console.printLine(geometry.bottomShadow.view());
     console.sleep(notice.waitSeconds);
-    flushKeyboard(program);
+    flushKeyboard(console);
 }
 
 }  // namespace figgleberry

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "flow/program.h"
+#include "console/console.h"
 
 namespace figgleberry {
 
@@ -10,6 +10,6 @@ enum class NoticeBox { Printing, Sweep, AllDone, PrinterNotResponding, WriteProt
 
 // Draws the notice over whatever the Board shows (nothing is saved), waits, and throws away every
 // typed key, including the one that ended the wait. The colour is left at 0 on 2.
-void showNotice(Program& program, NoticeBox kind);
+void showNotice(Console& console, NoticeBox kind);
 
 }  // namespace figgleberry

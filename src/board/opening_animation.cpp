@@ -22,8 +22,8 @@ void playOpeningAnimation(Program& program) {
     program.speaker.playTune(kFirstOpeningTune);
     program.speaker.playTune(kSecondOpeningTune);
     for (const FacePicture* face : kOpeningFaces) {
-        drawFace(program, *face);
-        animationPause(program);
+        drawFace(program.console, *face);
+        animationPause(program.console);
     }
 }
 

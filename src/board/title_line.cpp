@@ -13,8 +13,8 @@ static_assert(kTitleLine[0].text.size() == 38);
 
 }  // namespace
 
-void drawTitleLine(Program& program) {
-    drawScreenTexts(program.console, kTitleLine);
+void drawTitleLine(Console& console) {
+    drawScreenTexts(console, kTitleLine);
 }
 
 }  // namespace figgleberry

@@ -3,9 +3,9 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/tone_queue.h"
 #include "console/tune_settings.h"
 #include "platform/tone_output.h"
+#include "platform/tone_queue.h"
 
 namespace figgleberry {
 

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/tone_queue.h"
 #include "console/tune_settings.h"
+#include "platform/tone_queue.h"
 
 namespace figgleberry {
 

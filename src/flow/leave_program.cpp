@@ -1,12 +1,12 @@
 #include "flow/leave_program.h"
 
 #include "board/information_screen.h"
-#include "flow/control_flow.h"
+#include "program/control_flow.h"
 
 namespace figgleberry {
 
 void leaveProgram(Program& program) {
-    showInformationScreen(program);
+    showInformationScreen(program.console);
     Console& console = program.console;
     console.clear();
     program.closeAllChannels();
@@ -15,13 +15,6 @@ void leaveProgram(Program& program) {
     console.present();
     program.speaker.reset();
     throw ProgramExit{0, {}};
-}
-
-void resetProgramState(Program& program) {
-    program.console.setColor(7, 0);
-    program.state = GameState{};
-    program.speaker.reset();
-    program.closeAllChannels();
 }
 
 void changeUser(Program& program) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "flow/program.h"
+#include "program/program.h"
 
 namespace figgleberry {
 
@@ -10,9 +10,5 @@ namespace figgleberry {
 
 // Change User: forgets everything of the current user and runs the start-up sequence again.
 [[noreturn]] void changeUser(Program& program);
-
-// What Change User and the write-protected restart share: colours 7 on 0, every GameState field
-// back to 0 or empty, sound stopped, every channel closed.
-void resetProgramState(Program& program);
 
 }  // namespace figgleberry

@@ -8,9 +8,9 @@
 #include "board/information_screen.h"
 #include "board/title_line.h"
 #include "console/screen_text.h"
-#include "flow/entry_field.h"
 #include "flow/leave_program.h"
-#include "quiz/operation.h"
+#include "program/entry_field.h"
+#include "program/operation.h"
 #include "quiz/quiz_loop.h"
 #include "records/print_menu.h"
 #include "records/user_file.h"
@@ -48,9 +48,9 @@ void dispatch(Program& program, char letter) {
         case 'P': runPrintMenu(program); break;
         case 'C': changeUser(program);
         case 'I':
-            clearBoard(program);
-            showInformationScreen(program);
-            drawTitleLine(program);
+            clearBoard(program.console);
+            showInformationScreen(program.console);
+            drawTitleLine(program.console);
             break;
         default: break;
     }
@@ -65,7 +65,7 @@ void drawMainMenu(Program& program) {
 void mainMenuLoop(Program& program) {
     while (true) {
         drawMainMenu(program);
-        drawFace(program, SmileFace);
+        drawFace(program.console, SmileFace);
         promptForLetter(program, MenuLetterField);
         dispatch(program, program.state.menuChoice.front());
     }

@@ -7,11 +7,13 @@
 #include "board/frame.h"
 #include "board/opening_animation.h"
 #include "board/title_line.h"
+#include "console/keyboard_flush.h"
 #include "console/screen_text.h"
-#include "flow/control_flow.h"
-#include "flow/entry_field.h"
+#include "flow/leave_program.h"
 #include "flow/main_menu.h"
-#include "quiz/problems.h"
+#include "program/control_flow.h"
+#include "program/entry_field.h"
+#include "program/problems.h"
 #include "records/error_handler.h"
 #include "records/user_file.h"
 
@@ -31,7 +33,7 @@ constexpr std::array kGreeting{
 }  // namespace
 
 void greetUser(Program& program) {
-    drawFace(program, LaughFace);
+    drawFace(program.console, LaughFace);
     drawScreenTexts(program.console, kGreeting);
     readEntryField(program, NameField);
     createUserFile(program);
@@ -44,13 +46,13 @@ void startUp(Program& program) {
     console.clear();
     console.setWidth(40);
     seedRandomSource(program, console.timeOfDay());
-    drawFrame(program);
-    drawTitleLine(program);
+    drawFrame(program.console);
+    drawTitleLine(program.console);
     console.sleep(1);
-    flushKeyboard(program);
+    flushKeyboard(program.console);
     playOpeningAnimation(program);
     greetUser(program);
-    clearBoard(program);
+    clearBoard(program.console);
     mainMenuLoop(program);
 }
 
@@ -58,7 +60,12 @@ void runProgram(Program& program) {
     while (true) {
         try {
             try {
-                startUp(program);
+                try {
+                    startUp(program);
+                } catch (const LeaveRequested&) {
+                    // Within the device-error handling: a device error while leaving is handled as before.
+                    leaveProgram(program);
+                }
             } catch (const DeviceError& error) {
                 // Nothing resumes here: the handler restarts (RestartRequested) or stops the program.
                 handleError(program, error, ResumePoint::StartUpLoop);

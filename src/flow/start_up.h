@@ -1,6 +1,6 @@
 #pragma once
 
-#include "flow/program.h"
+#include "program/program.h"
 
 namespace figgleberry {
 

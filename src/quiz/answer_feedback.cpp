@@ -2,9 +2,10 @@
 
 #include "board/erasers.h"
 #include "board/faces.h"
-#include "flow/entry_field.h"
+#include "console/keyboard_flush.h"
+#include "program/entry_field.h"
+#include "program/problems.h"
 #include "quiz/praise.h"
-#include "quiz/problems.h"
 #include "quiz/quiz_tunes.h"
 #include "records/user_file.h"
 
@@ -21,7 +22,7 @@ constexpr float kWrongToneTicks = 8;
 // reaches the next answer.
 void holdReaction(Program& program, int seconds) {
     program.console.sleep(seconds);
-    flushKeyboard(program);
+    flushKeyboard(program.console);
 }
 
 // The wider signs of multiplication and division start one column further left.
@@ -40,10 +41,10 @@ void reactToRightAnswer(Program& program) {
     console.locate(kScoreRow, kCorrectCountColumn);
     console.printNumber(state.correctCount);
     console.setColor(15, 2);
-    drawFace(program, LaughFace);
+    drawFace(program.console, LaughFace);
     showPraise(program);
     holdReaction(program, 1);
-    clearFaceArea(program);
+    clearFaceArea(program.console);
 }
 
 void reactToWrongAnswer(Program& program, Operation operation) {
@@ -60,7 +61,7 @@ void reactToWrongAnswer(Program& program, Operation operation) {
     console.setColor(15, 2);
     console.locate(13, 29);
     console.printLine("No");
-    drawFace(program, GrimaceFace);
+    drawFace(program.console, GrimaceFace);
     program.speaker.tone(kWrongToneHertz, kWrongToneTicks);
 
     console.setColor(15, 2);
@@ -71,7 +72,7 @@ void reactToWrongAnswer(Program& program, Operation operation) {
     console.print("=");
     console.printNumberLine(state.correctAnswer);
     holdReaction(program, 5);
-    clearFaceArea(program);
+    clearFaceArea(program.console);
 }
 
 }  // namespace figgleberry

@@ -1,6 +1,6 @@
 #include "quiz/praise.h"
 
-#include "quiz/problems.h"
+#include "program/problems.h"
 
 namespace figgleberry {
 

@@ -4,11 +4,13 @@
 
 #include "board/erasers.h"
 #include "board/faces.h"
+#include "board/highest_number_question.h"
 #include "board/title_line.h"
+#include "console/keyboard_flush.h"
 #include "console/screen_text.h"
-#include "flow/entry_field.h"
+#include "program/entry_field.h"
+#include "program/problems.h"
 #include "quiz/answer_feedback.h"
-#include "quiz/problems.h"
 #include "quiz/quiz_tunes.h"
 
 namespace figgleberry {
@@ -20,33 +22,11 @@ constexpr int kQuestionNumberColumn = 10;
 constexpr int kEquationRow = 5;
 constexpr int kClosingWaitSeconds = 9;
 
-constexpr std::array kQuizOpening{
-    ScreenText{5, 5, 15, 2, "This quiz "},
-    ScreenText{6, 5, 15, 2, "will have "},
-    ScreenText{7, 5, 10, 2, "   25     "},
-    ScreenText{8, 5, 15, 2, "questions."},
-};
-constexpr ScreenText kEnterANumber{17, 8, 8, 2, "  (Enter a number 1 - 9)"};
-
 constexpr std::array kCongratulations{
     ScreenText{9, 6, 10, 2, "CONGRATULATIONS!"},
     ScreenText{10, 6, 10, 2, " You  Finished! "},
     ScreenText{16, 7, 15, 2, "Look below to see your score."},
 };
-
-// A short name leaves room for the longer question.
-constexpr std::size_t kShortNameLetters = 5;
-
-void askForTheHighestNumber(Program& program) {
-    Console& console = program.console;
-    const bool shortName = program.state.userName.size() <= kShortNameLetters;
-    console.setColor(10, 2);
-    console.locate(15, shortName ? 3 : 5);
-    console.printLine(program.state.userName + ",");
-    console.setColor(15, 2);
-    console.locate(15, shortName ? 9 : 17);
-    console.printLine(shortName ? "what's the highest you know?" : "how high can you go?");
-}
 
 void showQuestionNumber(Program& program) {
     Console& console = program.console;
@@ -56,16 +36,6 @@ void showQuestionNumber(Program& program) {
 }
 
 }  // namespace
-
-void askHighestNumber(Program& program) {
-    drawScreenTexts(program.console, kQuizOpening);
-    askForTheHighestNumber(program);
-    drawScreenTexts(program.console, {&kEnterANumber, 1});
-    program.console.setColor(15, 2);
-    drawFace(program, SmileFace);
-    readEntryField(program, HighestNumberField);
-    clearBoard(program);
-}
 
 void showScoreHeader(Program& program) {
     program.console.setColor(7, 0);
@@ -92,15 +62,15 @@ void showEquation(Program& program, Operation operation) {
 }
 
 void showCongratulations(Program& program) {
-    clearBoard(program);
+    clearBoard(program.console);
     playWinningTune(program);
-    drawFace(program, LaughFace);
+    drawFace(program.console, LaughFace);
     drawScreenTexts(program.console, kCongratulations);
 }
 
 void runQuiz(Program& program, Operation operation) {
     GameState& state = program.state;
-    clearBoard(program);
+    clearBoard(program.console);
     state.correctCount = 0;
     state.incorrectCount = 0;
     for (state.questionNumber = 1; state.questionNumber <= kQuestions; ++state.questionNumber) {
@@ -134,11 +104,11 @@ void runQuiz(Program& program, Operation operation) {
     if (state.quitRequested != 1) {
         showCongratulations(program);
         program.console.sleep(kClosingWaitSeconds);
-        flushKeyboard(program);
+        flushKeyboard(program.console);
     }
     state.quitRequested = 0;
-    drawTitleLine(program);
-    clearBoard(program);
+    drawTitleLine(program.console);
+    clearBoard(program.console);
 }
 
 }  // namespace figgleberry

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "board/notice_box.h"
-#include "flow/control_flow.h"
-#include "flow/entry_field.h"
-#include "flow/leave_program.h"
+#include "console/keyboard_flush.h"
+#include "program/control_flow.h"
+#include "program/entry_field.h"
 
 namespace figgleberry {
 namespace {
@@ -34,7 +34,7 @@ void dispatch(Program& program, const DeviceError& error, ResumePoint here) {
     const std::int16_t number = error.number();
     if (isPrinterError(number) && here == ResumePoint::PrintMenu) {
         program.files.close();
-        showNotice(program, NoticeBox::PrinterNotResponding);
+        showNotice(program.console, NoticeBox::PrinterNotResponding);
         return;
     }
     if (number == ErrorNumber::InputPastEndOfFile && here == ResumePoint::AfterMissedProblemRead) {
@@ -43,7 +43,7 @@ void dispatch(Program& program, const DeviceError& error, ResumePoint here) {
         return;
     }
     if (number == ErrorNumber::PermissionDenied) {
-        showNotice(program, NoticeBox::WriteProtected);
+        showNotice(program.console, NoticeBox::WriteProtected);
         resetProgramState(program);
         throw RestartRequested{};
     }
@@ -85,7 +85,7 @@ void stopProgram(Program& program, const DeviceError& error) {
     console.printLine();
     console.print("Hit any key to return to system");
     console.idle(kPauseBeforeLastKey);
-    flushKeyboard(program);
+    flushKeyboard(program.console);
     waitForOneKey(program);
     console.printLine();
     console.present();

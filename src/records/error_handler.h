@@ -1,7 +1,7 @@
 #pragma once
 
 #include "console/device_error.h"
-#include "flow/program.h"
+#include "program/program.h"
 
 namespace figgleberry {
 

@@ -6,7 +6,7 @@
 #include "board/faces.h"
 #include "console/device_error.h"
 #include "console/screen_text.h"
-#include "flow/entry_field.h"
+#include "program/entry_field.h"
 #include "records/error_handler.h"
 
 namespace figgleberry {
@@ -40,7 +40,7 @@ AfterChoice dispatch(Program& program) {
     }
     if (state.quitRequested == 1) {
         state.quitRequested = 0;
-        clearBoard(program);
+        clearBoard(program.console);
         return AfterChoice::LeaveMenu;
     }
     if (letter == 'P' || letter == 'p') {
@@ -62,9 +62,9 @@ void runPrintMenu(Program& program) {
     while (true) {
         try {
             if (clearFirst) {
-                clearBoard(program);
+                clearBoard(program.console);
             }
-            drawFace(program, LaughFace);
+            drawFace(program.console, LaughFace);
             drawPrintMenu(program);
             promptForLetter(program, PrintLetterField);
             if (dispatch(program) == AfterChoice::LeaveMenu) {

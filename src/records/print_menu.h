@@ -1,7 +1,7 @@
 #pragma once
 
-#include "flow/program.h"
-#include "quiz/operation.h"
+#include "program/operation.h"
+#include "program/program.h"
 
 namespace figgleberry {
 

@@ -1,6 +1,6 @@
 #include "records/printed_page.h"
 
-#include "quiz/problems.h"
+#include "program/problems.h"
 
 namespace figgleberry {
 namespace {

@@ -1,8 +1,8 @@
 #include "board/erasers.h"
+#include "board/highest_number_question.h"
 #include "board/notice_box.h"
 #include "console/device_error.h"
-#include "quiz/problems.h"
-#include "quiz/quiz_loop.h"
+#include "program/problems.h"
 #include "records/error_handler.h"
 #include "records/print_menu.h"
 #include "records/printed_page.h"
@@ -52,7 +52,7 @@ void printWorksheet(Program& program, Operation operation) {
     GameState& state = program.state;
     // One copy per request; the counter tells a printed worksheet (2) from a cancelled one (1).
     for (state.copyCounter = 1; state.copyCounter <= 1; ++state.copyCounter) {
-        clearBoard(program);
+        clearBoard(program.console);
         askHighestNumber(program);
         if (state.quitRequested == 1) {
             break;
@@ -60,22 +60,22 @@ void printWorksheet(Program& program, Operation operation) {
         if (operation == Operation::Division) {
             setDivisionRange(state);
         }
-        clearBoard(program);
-        showNotice(program, NoticeBox::Printing);
+        clearBoard(program.console);
+        showNotice(program.console, NoticeBox::Printing);
         printWorksheetPage(program, operation);
-        showNotice(program, NoticeBox::AllDone);
+        showNotice(program.console, NoticeBox::AllDone);
     }
     state.quitRequested = 0;
-    clearBoard(program);
+    clearBoard(program.console);
 }
 
 void printMissedProblems(Program& program) {
     GameState& state = program.state;
     PrinterChannel& printer = program.printer;
     FileChannel& file = program.files;
-    clearBoard(program);
+    clearBoard(program.console);
     openMissedProblems(program);
-    showNotice(program, NoticeBox::Printing);
+    showNotice(program.console, NoticeBox::Printing);
     printPageHead(program);
     while (!file.atEnd()) {
         state.leftLine = file.readLine();
@@ -92,8 +92,8 @@ void printMissedProblems(Program& program) {
     }
     file.close();
     printer.endPrintout();
-    showNotice(program, NoticeBox::AllDone);
-    clearBoard(program);
+    showNotice(program.console, NoticeBox::AllDone);
+    clearBoard(program.console);
 }
 
 }  // namespace figgleberry

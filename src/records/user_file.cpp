@@ -31,15 +31,15 @@ void logMissedProblem(Program& program, Operation operation, std::int16_t first,
 }
 
 void emptyUserFile(Program& program) {
-    clearBoard(program);
-    showNotice(program, NoticeBox::Sweep);
+    clearBoard(program.console);
+    showNotice(program.console, NoticeBox::Sweep);
     // Deleted and made again rather than cut short, so that a file that is missing or
     // protected stops here with its own error.
     program.files.remove(program.state.userFileName);
     program.files.openForAppend(program.state.userFileName);
     program.files.close();
-    showNotice(program, NoticeBox::AllDone);
-    clearBoard(program);
+    showNotice(program.console, NoticeBox::AllDone);
+    clearBoard(program.console);
 }
 
 void openMissedProblems(Program& program) {

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "flow/program.h"
-#include "quiz/operation.h"
+#include "program/operation.h"
+#include "program/program.h"
 
 namespace figgleberry {
 

@@ -122,7 +122,7 @@ TEST(FacePicture, EveryCellOfEachPictureAndNothingOutsideItsRows) {
             console.locate(row, 2);
             console.print(std::string(38, '#'));
         }
-        drawFace(rig.program, *c.face);
+        drawFace(rig.program.console, *c.face);
         std::map<int, std::map<int, int>> expected;
         for (const auto& row : c.rows) {
             expected[row.row] = codesOf(row.cells);

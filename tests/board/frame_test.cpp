@@ -16,7 +16,7 @@ class BoardScenery : public ::testing::Test {
 protected:
     void SetUp() override {
         rig.program.console.setWidth(40);
-        drawFrame(rig.program);
+        drawFrame(rig.program.console);
     }
     ScriptedRig rig;
 };
@@ -35,7 +35,7 @@ TEST_F(BoardScenery, FrameBoardAndTrayRow) {
 }
 
 TEST_F(BoardScenery, ClearBoardBlanksRows2To18AndKeepsTheTrayRow) {
-    clearBoard(rig.program);
+    clearBoard(rig.program.console);
     std::vector<std::string> glyphs{kFrameRow};
     std::vector<std::string> colours{kFrameColours};
     for (int row = 2; row <= 18; ++row) {
@@ -58,7 +58,7 @@ TEST_F(BoardScenery, ClearFaceAreaBlanksColumns20To38OfRows4To18Only) {
         console.locate(row, 2);
         console.print("xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx");
     }
-    clearFaceArea(rig.program);
+    clearFaceArea(rig.program.console);
     const std::string untouched = "▓xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx▓";
     const std::string untouchedColours = "bYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYb";
     std::vector<std::string> glyphs{untouched, untouched};
@@ -73,7 +73,7 @@ TEST_F(BoardScenery, ClearFaceAreaBlanksColumns20To38OfRows4To18Only) {
 }
 
 TEST_F(BoardScenery, TitleLineInYellowOnRow23) {
-    drawTitleLine(rig.program);
+    drawTitleLine(rig.program.console);
     expectRows(rig.screen(), 22, {kBlankRow, kTitleRow, kBlankRow}, {kBlackColours, kTitleColours, kBlackColours});
 }
 

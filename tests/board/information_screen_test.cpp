@@ -5,7 +5,7 @@
 #include "board/faces.h"
 #include "board/frame.h"
 #include "board/title_line.h"
-#include "flow/entry_field.h"
+#include "program/entry_field.h"
 #include "support/screen_check.h"
 #include "support/scripted_rig.h"
 
@@ -74,10 +74,10 @@ class InformationScreen : public ::testing::Test {
 protected:
     void SetUp() override {
         rig.program.console.setWidth(40);
-        drawFrame(rig.program);
-        drawTitleLine(rig.program);
+        drawFrame(rig.program.console);
+        drawTitleLine(rig.program.console);
         // Something on the Board that the screen must not show.
-        drawFace(rig.program, SmileFace);
+        drawFace(rig.program.console, SmileFace);
         rig.program.console.locate(14, 3);
         rig.program.console.print("left over");
     }
@@ -86,7 +86,7 @@ protected:
 
 TEST_F(InformationScreen, ShowsTheCreditsUntilAKeyThenLeavesTheBoardClearedAndTheMakersLine) {
     rig.keys.type("x", 3h);
-    showInformationScreen(rig.program);
+    showInformationScreen(rig.program.console);
     EXPECT_EQ(rig.clock.now(), 3h + 0ms);
     // What was on the display while it waited.
     expectRows(rig.display.shown(), 1, kInformationGlyphs, kInformationColours);
@@ -105,7 +105,7 @@ TEST_F(InformationScreen, ShowsTheCreditsUntilAKeyThenLeavesTheBoardClearedAndTh
 TEST_F(InformationScreen, TheKeyThatEndsItNeverReachesTheNextField) {
     rig.keys.type("x", 1s);
     rig.keys.type("Zo\r", 1s);
-    showInformationScreen(rig.program);
+    showInformationScreen(rig.program.console);
     readEntryField(rig.program, NameField);
     EXPECT_EQ(rig.program.state.userName, "Zo");
 }

@@ -99,8 +99,8 @@ class Notice : public ::testing::Test {
 protected:
     void SetUp() override {
         rig.program.console.setWidth(40);
-        drawFrame(rig.program);
-        clearBoard(rig.program);
+        drawFrame(rig.program.console);
+        clearBoard(rig.program.console);
     }
     ScriptedRig rig;
 };
@@ -108,18 +108,18 @@ protected:
 TEST_F(Notice, EachNoticeWithItsFrameColourAndShadow) {
     for (const auto& c : kNotices) {
         SCOPED_TRACE(static_cast<int>(c.kind));
-        clearBoard(rig.program);
+        clearBoard(rig.program.console);
         rig.keys.type("k", 100ms);
-        showNotice(rig.program, c.kind);
+        showNotice(rig.program.console, c.kind);
         expectNotice(rig.screen(), c);
     }
 }
 
 TEST_F(Notice, ALargeNoticeCoversTheShortOneCompletely) {
     for (const auto& large : {kNotices[3], kNotices[4]}) {
-        showNotice(rig.program, NoticeBox::Printing);
+        showNotice(rig.program.console, NoticeBox::Printing);
         rig.keys.type("k", 100ms);
-        showNotice(rig.program, large.kind);
+        showNotice(rig.program.console, large.kind);
         expectNotice(rig.screen(), large);
     }
 }
@@ -149,7 +149,7 @@ TEST_F(Notice, WaitsAndNoTypedKeyIsLeftOver) {
         if (c.keyAfter >= 0ns) {
             fresh.keys.press(c.keyAfter, KeyPress{"x"});
         }
-        showNotice(fresh.program, c.kind);
+        showNotice(fresh.program.console, c.kind);
         EXPECT_EQ(fresh.clock.now(), c.endsAt);
         EXPECT_EQ(fresh.program.console.pollKey(), "");
         EXPECT_TRUE(fresh.keys.exhausted());

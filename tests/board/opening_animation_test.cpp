@@ -82,7 +82,7 @@ struct Shown {
 TEST(OpeningAnimation, TheFirstTuneThenFourPicturesAFifthOfASecondApartWhileTheSecondSounds) {
     ScriptedRig rig;
     rig.program.console.setWidth(40);
-    drawFrame(rig.program);
+    drawFrame(rig.program.console);
     std::vector<Shown> shown;
     rig.display.observe([&](const ScreenBuffer& screen, std::chrono::nanoseconds time) {
         auto face = faceArea(screen);
@@ -136,7 +136,7 @@ TEST(AnimationPause, LastsAFifthOfASecondAlsoAcrossMidnight) {
     for (const auto& start : starts) {
         SCOPED_TRACE(start.second * 100 + start.hundredths);
         ScriptedRig rig(start);
-        animationPause(rig.program);
+        animationPause(rig.program.console);
         EXPECT_GE(rig.clock.now(), 200ms);
         EXPECT_LE(rig.clock.now(), 220ms);
     }

@@ -1,8 +1,9 @@
-#include "flow/entry_field.h"
+#include "program/entry_field.h"
 
 #include <gtest/gtest.h>
 
-#include "flow/control_flow.h"
+#include "console/keyboard_flush.h"
+#include "program/control_flow.h"
 #include "support/scripted_rig.h"
 
 namespace figgleberry {
@@ -127,15 +128,8 @@ TEST(EntryField, EscInANameOrMenuFieldLeavesTheProgram) {
         ScriptedRig rig;
         rig.program.console.setWidth(40);
         rig.keys.type("Ab\x1b");
-        try {
-            readEntryField(rig.program, *field);
-            ADD_FAILURE() << "the field returned";
-        } catch (const ProgramExit& exit) {
-            EXPECT_EQ(exit.status, 0);
-        } catch (const ScriptEnded&) {
-            // The credits screen waits for a key before the program ends.
-            SUCCEED();
-        }
+        // A field that ignored Esc would run out of keys instead (ScriptEnded).
+        EXPECT_THROW(readEntryField(rig.program, *field), LeaveRequested);
     }
 }
 
@@ -169,7 +163,7 @@ TEST(EntryField, PromptFormsDependOnTheNameLength) {
 TEST(EntryField, FlushKeyboardDiscardsEveryTypedKey) {
     ScriptedRig rig;
     rig.keys.type("abc", std::chrono::nanoseconds::zero(), std::chrono::nanoseconds::zero());
-    flushKeyboard(rig.program);
+    flushKeyboard(rig.program.console);
     EXPECT_EQ(rig.program.console.pollKey(), "");
 }
 

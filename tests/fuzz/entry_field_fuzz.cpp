@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "flow/control_flow.h"
-#include "flow/entry_field.h"
+#include "program/control_flow.h"
+#include "program/entry_field.h"
 #include "support/scripted_rig.h"
 
 namespace {
@@ -62,8 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         readEntryField(rig.program, field);
     } catch (const ScriptEnded&) {
         return 0;
-    } catch (const ProgramExit& exit) {
-        check(exit.status == 0 && field.escapeAction == EscapeAction::LeaveProgram);
+    } catch (const LeaveRequested&) {
+        check(field.escapeAction == EscapeAction::LeaveProgram);
         return 0;
     }
     for (int row = 1; row <= kScreenRows; ++row) {

@@ -1,4 +1,4 @@
-#include "quiz/problems.h"
+#include "program/problems.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,10 @@
 
 #include "board/erasers.h"
 #include "board/frame.h"
+#include "board/highest_number_question.h"
+#include "program/problems.h"
 #include "quiz/answer_feedback.h"
 #include "quiz/praise.h"
-#include "quiz/problems.h"
 #include "quiz/quiz_loop.h"
 #include "quiz_child.h"
 #include "support/file_bytes.h"
@@ -43,8 +44,8 @@ class QuizScreen : public ::testing::Test {
 protected:
     void SetUp() override {
         rig.program.console.setWidth(40);
-        drawFrame(rig.program);
-        clearBoard(rig.program);
+        drawFrame(rig.program.console);
+        clearBoard(rig.program.console);
         buildDivisionTable(state);
         state.userName = "Jenny";
         state.userFileName = "Jenny.DAT";
@@ -237,10 +238,10 @@ TEST(Praise, EveryTextAtItsColumnAndTheEndsHalfAsOften) {
     constexpr int kPraises = 5200;
     ScriptedRig rig;
     rig.program.console.setWidth(40);
-    drawFrame(rig.program);
+    drawFrame(rig.program.console);
     seedRandomSource(rig.program, 4711.0f);
     for (int draw = 0; draw < kPraises; ++draw) {
-        clearBoard(rig.program);
+        clearBoard(rig.program.console);
         showPraise(rig.program);
         const auto [text, column] = praiseOnRow14(rig.screen());
         const auto praise = kPraiseColumns.find(text);

@@ -6,7 +6,7 @@
 #include <csignal>
 
 #include "board/frame.h"
-#include "flow/control_flow.h"
+#include "program/control_flow.h"
 #include "support/child_process.h"
 #include "support/scripted_rig.h"
 
@@ -21,7 +21,7 @@ class ErrorHandler : public ::testing::Test {
 protected:
     void SetUp() override {
         rig.program.console.setWidth(40);
-        drawFrame(rig.program);
+        drawFrame(rig.program.console);
         state.userName = "Jenny";
         state.userFileName = "Jenny.DAT";
         state.copyCounter = 1;

@@ -47,7 +47,7 @@ class UserFile : public ::testing::Test {
 protected:
     void SetUp() override {
         rig.program.console.setWidth(40);
-        drawFrame(rig.program);
+        drawFrame(rig.program.console);
         state.userName = "Jenny";
     }
     std::filesystem::path file(std::string_view name) const { return rig.folder / std::string(name); }
@@ -179,7 +179,7 @@ TEST(SharedUserFile, AMissedListPrintingDoesNotHoldUpTheOtherGamesQuiz) {
     });
     ScriptedRig printingGame(testing::kScriptStart, folder.path(), &printer);
     printingGame.program.console.setWidth(40);
-    drawFrame(printingGame.program);
+    drawFrame(printingGame.program.console);
     printingGame.program.state.userFileName = "Jenny.DAT";
     printMissedProblems(printingGame.program);
 

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "flow/control_flow.h"
 #include "flow/start_up.h"
+#include "program/control_flow.h"
 #include "support/file_bytes.h"
 #include "support/scripted_rig.h"
 

@@ -7,8 +7,8 @@
 #include <mutex>
 #include <vector>
 
-#include "console/tone_queue.h"
 #include "platform/scripted/virtual_clock.h"
+#include "platform/tone_queue.h"
 #include "support/sound_recording.h"
 
 namespace figgleberry {

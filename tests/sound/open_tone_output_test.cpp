@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "console/tone_queue.h"
 #include "platform/audio/on_demand_tone_player.h"
 #include "platform/system/system_clock.h"
+#include "platform/tone_queue.h"
 
 namespace figgleberry {
 namespace {

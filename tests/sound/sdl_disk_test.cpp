@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "console/speaker.h"
-#include "flow/program.h"
 #include "platform/audio/on_demand_tone_player.h"
 #include "platform/audio/sdl_audio_stream.h"
 #include "platform/scripted/fake_printer_port.h"
 #include "platform/scripted/scripted_display.h"
 #include "platform/scripted/scripted_keyboard.h"
 #include "platform/system/system_clock.h"
+#include "program/program.h"
 #include "quiz/answer_feedback.h"
 #include "support/scripted_rig.h"
 #include "support/sound_recording.h"

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "flow/control_flow.h"
 #include "flow/start_up.h"
+#include "program/control_flow.h"
 
 namespace figgleberry::testing {
 

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "console/cp437.h"
+#include "platform/cp437.h"
 
 namespace figgleberry {
 namespace {

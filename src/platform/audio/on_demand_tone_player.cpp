@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/tone_queue.h"
+#include "platform/tone_queue.h"
 
 namespace figgleberry {
 namespace {

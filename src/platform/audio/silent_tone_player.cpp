@@ -1,6 +1,6 @@
 #include "platform/audio/silent_tone_player.h"
 
-#include "console/tone_queue.h"
+#include "platform/tone_queue.h"
 
 namespace figgleberry {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <span>
 
-#include "console/tone_queue.h"
+#include "platform/tone_queue.h"
 
 namespace figgleberry {
 

@@ -1,6 +1,6 @@
 #include "platform/scripted/scripted_display.h"
 
-#include "console/cp437.h"
+#include "platform/cp437.h"
 
 namespace figgleberry {
 

@@ -3,9 +3,9 @@
 #include <chrono>
 #include <vector>
 
-#include "console/tone_queue.h"
 #include "platform/scripted/virtual_clock.h"
 #include "platform/tone_output.h"
+#include "platform/tone_queue.h"
 
 namespace figgleberry {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "console/cp437.h"
+#include "platform/cp437.h"
 
 namespace figgleberry {
 namespace {

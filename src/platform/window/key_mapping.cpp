@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "console/cp437.h"
+#include "platform/cp437.h"
 
 namespace figgleberry {
 namespace {

@@ -1,4 +1,4 @@
-#include "flow/program.h"
+#include "program/program.h"
 
 namespace figgleberry {
 
@@ -11,6 +11,13 @@ Program::Program(const Devices& devices)
 void Program::closeAllChannels() {
     files.closeAll();
     printer.close();
+}
+
+void resetProgramState(Program& program) {
+    program.console.setColor(7, 0);
+    program.state = GameState{};
+    program.speaker.reset();
+    program.closeAllChannels();
 }
 
 }  // namespace figgleberry

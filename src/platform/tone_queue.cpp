@@ -1,4 +1,4 @@
-#include "console/tone_queue.h"
+#include "platform/tone_queue.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "quiz/operation.h"
+#include "program/operation.h"
 
 #include <array>
 #include <cctype>
 
-#include "console/cp437.h"
+#include "platform/cp437.h"
 
 namespace figgleberry {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "flow/program.h"
+#include "program/program.h"
 
 namespace figgleberry {
 
@@ -45,13 +45,11 @@ inline constexpr EntryField AnswerField{
     5, 14, 16, {'0', '9'}, kNoRange, "_ ", EscapeAction::QuitAndReturn, FieldTarget::TypedAnswer};
 
 // Reads the field into its GameState target. Returns after Enter, or after Esc in a
-// QuitAndReturn field (quitRequested is then 1); Esc in a LeaveProgram field leaves the program.
+// QuitAndReturn field (quitRequested is then 1); Esc in a LeaveProgram field throws LeaveRequested,
+// which the start-up loop turns into leaving the program.
 void readEntryField(Program& program, const EntryField& field);
 
 // The row-17 question in front of a letter field ("Jenny, what would you like to do?"), then the field.
 void promptForLetter(Program& program, const EntryField& field);
-
-// Throws away every key typed ahead.
-void flushKeyboard(Program& program);
 
 }  // namespace figgleberry

@@ -10,6 +10,10 @@ namespace figgleberry {
 // restart after a write-protected disk). GameState has been reset before it is thrown.
 struct RestartRequested {};
 
+// Unwinds to the start-up loop, which leaves the program (Esc in a name or menu field). The
+// loop sits above the fields, so the field asks for the exit rather than calling it.
+struct LeaveRequested {};
+
 // Unwinds to main, which restores the terminal and ends the process with `status`. A non-empty
 // `message` is written to standard error once the terminal is back.
 struct ProgramExit {

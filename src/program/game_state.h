@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "quiz/division_table.h"
+#include "program/division_table.h"
 
 namespace figgleberry {
 

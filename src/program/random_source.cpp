@@ -1,4 +1,4 @@
-#include "quiz/random_source.h"
+#include "program/random_source.h"
 
 namespace figgleberry {
 namespace {

@@ -5,8 +5,8 @@
 #include "console/file_channel.h"
 #include "console/printer_channel.h"
 #include "console/speaker.h"
-#include "flow/game_state.h"
-#include "quiz/random_source.h"
+#include "program/game_state.h"
+#include "program/random_source.h"
 
 namespace figgleberry {
 
@@ -31,5 +31,9 @@ struct Program {
     // the stop after an error and every restart come through this one place.
     void closeAllChannels();
 };
+
+// What Change User and the write-protected restart share: colours 7 on 0, every GameState field
+// back to 0 or empty, sound stopped, every channel closed.
+void resetProgramState(Program& program);
 
 }  // namespace figgleberry

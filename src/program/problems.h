@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "flow/program.h"
-#include "quiz/operation.h"
+#include "program/operation.h"
+#include "program/program.h"
 
 namespace figgleberry {
 

@@ -1,9 +1,9 @@
-#include "flow/entry_field.h"
+#include "program/entry_field.h"
 
 #include <string>
 #include <vector>
 
-#include "flow/leave_program.h"
+#include "program/control_flow.h"
 
 namespace figgleberry {
 namespace {
@@ -92,7 +92,7 @@ void readEntryField(Program& program, const EntryField& field) {
             }
             if (key == std::string(1, kEscape)) {
                 if (field.escapeAction == EscapeAction::LeaveProgram) {
-                    leaveProgram(program);
+                    throw LeaveRequested{};
                 }
                 program.state.quitRequested = 1;
                 finish();
@@ -118,11 +118,6 @@ void promptForLetter(Program& program, const EntryField& field) {
     console.setColor(15, 2);
     writeAt(console, 17, longName ? 14 : 11, longName ? "what do you want to do?" : "what would you like to do?");
     readEntryField(program, field);
-}
-
-void flushKeyboard(Program& program) {
-    while (!program.console.pollKey().empty()) {
-    }
 }
 
 }  // namespace figgleberry
