@@ -22,7 +22,7 @@ ensure_packages "${BUILD_PACKAGES[@]}" "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]
 check_format() {
     say "checking the format of the sources against .clang-format"
     local sources
-    mapfile -t sources < <(cd "$figgleberry_root" && find src app tests bench -name '*.cpp' -o -name '*.h')
+    mapfile -t sources < <(cd "$figgleberry_root" && find src app desktop recording tests bench -name '*.cpp' -o -name '*.h')
     (cd "$figgleberry_root" && clang-format --dry-run --Werror "${sources[@]}")
 }
 

@@ -12,7 +12,7 @@
 #include "flow/start_up.h"
 #include "platform/audio/open_tone_output.h"
 #include "platform/printer/device_port.h"
-#include "platform/printer/spooler_port.h"
+#include "platform/printer/printing_module.h"
 #include "platform/system/system_clock.h"
 #include "platform/terminal/terminal_backend.h"
 #include "platform/termination.h"
@@ -89,16 +89,29 @@ std::optional<DisplayChoice> displayChoiceOf(int argc, char** argv) {
     return std::nullopt;
 }
 
-// PRINTER naming a printer device of this machine prints to it directly; anything else is a
-// print queue, found the way lp finds it.
-std::unique_ptr<PrinterPort> openPrinterPort() {
-    const char* printer = std::getenv("PRINTER");
-    std::error_code ignored;
-    if (printer != nullptr && std::filesystem::is_character_file(printer, ignored)) {
-        return std::make_unique<DevicePort>(printer);
-    }
-    return std::make_unique<SpoolerPort>();
+// The printing module lies where the build put it beside this binary; a binary found through
+// /proc/self/exe cannot be pointed at another module by its current folder or its environment.
+std::filesystem::path printingModule() {
+    std::error_code unreadable;
+    const std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", unreadable);
+    return unreadable ? std::filesystem::path() : binary.parent_path() / FIGGLEBERRY_PRINTING_MODULE;
 }
+
+// PRINTER naming a printer device of this machine prints to it directly; anything else is a
+// print queue, found the way lp finds it, through the printing module.
+struct Printers {
+    PrintingModulePort spooler{printingModule()};
+    std::optional<DevicePort> device;
+
+    Printers() {
+        const char* printer = std::getenv("PRINTER");
+        std::error_code ignored;
+        if (printer != nullptr && std::filesystem::is_character_file(printer, ignored)) {
+            device.emplace(printer);
+        }
+    }
+    PrinterPort& chosen() { return device ? static_cast<PrinterPort&>(*device) : spooler; }
+};
 
 int answerArguments(int argc, char** argv) {
     const std::string_view argument = argv[1];
@@ -117,13 +130,21 @@ int answerArguments(int argc, char** argv) {
 // Leaves only by an exception; the frontend is restored by the time main sees it.
 [[noreturn]] void play(DisplayChoice choice) {
     SystemClock clock;
-    const std::unique_ptr<PrinterPort> printer = openPrinterPort();
+    Printers printers;
     Frontend frontend = openFrontend(choice);
     // The screen first: the sound device is looked for in the background while the frame is drawn.
     const std::unique_ptr<ToneOutput> tones = openToneOutput(clock);
-    Program program(
-        Devices{*frontend.display, *frontend.keyboard, clock, std::filesystem::current_path(), *printer, *tones});
-    runProgram(program);
+    Program program(Devices{*frontend.display, *frontend.keyboard, clock, std::filesystem::current_path(),
+                            printers.chosen(), *tones});
+    try {
+        runProgram(program);
+    } catch (ProgramExit& exit) {
+        // The stop's screen says "Device unavailable"; what is missing is told once the terminal is back.
+        if (!printers.spooler.loadFailure().empty()) {
+            exit.message += "\nfiggleberry: " + printers.spooler.loadFailure();
+        }
+        throw;
+    }
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "console/tune_reader.h"
 #include "recording_session.h"
-#include "support/sound_recording.h"
+#include "sound_recording.h"
 #include "tune_timing.h"
 
 namespace figgleberry::bench {

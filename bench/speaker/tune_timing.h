@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "support/sound_recording.h"
+#include "sound_recording.h"
 
 namespace figgleberry::bench {
 

@@ -192,6 +192,13 @@ void Console::idle(std::chrono::nanoseconds duration) {
     clock_.sleepFor(duration);
 }
 
+void Console::pauseForDevice(std::chrono::nanoseconds longest) {
+    present();
+    if (auto key = keyboard_.nextKey(longest)) {
+        enqueue(*key);
+    }
+}
+
 float Console::timeOfDay() {
     present();
     const CalendarTime time = clock_.localTime();

@@ -43,6 +43,10 @@ public:
     void awaitKeyPress();
     // Shows the screen and lets `duration` pass without touching the key queue.
     void idle(std::chrono::nanoseconds duration);
+    // How a service waits for a slow device: shows the screen and lets at most `longest` pass,
+    // ending early when a key goes down (it stays queued). The keyboard's wait is also where a
+    // request to end the program is taken, so such a wait never holds the program.
+    void pauseForDevice(std::chrono::nanoseconds longest);
     // Sends the grid to the display if anything changed since the last time.
     void present();
 

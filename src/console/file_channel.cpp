@@ -147,7 +147,6 @@ void FileChannel::takeDescriptor(int descriptor, std::string_view name, FileMode
     descriptor_ = descriptor;
     name_ = name;
     mode_ = mode;
-    text_.clear();
     taken_ = 0;
     filled_ = 0;
     writePosition_ = 0;
@@ -181,30 +180,35 @@ void FileChannel::openForInput(std::string_view name) {
     }
     takeDescriptor(descriptor, name, FileMode::Input);
     created_ = false;
-    lockOrFail(LOCK_SH, where);
-    readWholeText(where);
-    // The text is in memory: the file and its lock go at once.
-    ::close(descriptor_);
-    descriptor_ = -1;
+    // A file locked for good shows at the open, as the first bytes are read.
+    readAhead(where);
 }
 
-void FileChannel::readWholeText(std::string_view where) {
-    std::array<char, kBufferSize> chunk{};
-    for (;;) {
-        const ssize_t count = ::read(descriptor_, chunk.data(), chunk.size());
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count < 0) {
-            failAndRelease(errno, Refusal::File, where);
-        }
-        const std::string_view got(chunk.data(), static_cast<std::size_t>(count));
-        const auto mark = got.find(kEndOfFileMark);
-        text_.append(got.substr(0, mark));
-        if (count == 0 || mark != std::string_view::npos) {
-            return;
+// The shared lock is held only while the bytes are read, not between reads: another game of
+// the same user may add its line while a printout of the file is going to paper.
+void FileChannel::readAhead(std::string_view where) {
+    lockOrFail(LOCK_SH, where);
+    ssize_t count = 0;
+    do {
+        count = ::read(descriptor_, buffer_.data(), buffer_.size());
+    } while (count < 0 && errno == EINTR);
+    const int error = errno;
+    ::flock(descriptor_, LOCK_UN);
+    if (count < 0) {
+        failAndRelease(error, Refusal::File, where);
+    }
+    filled_ = static_cast<std::size_t>(count);
+    taken_ = 0;
+}
+
+int FileChannel::peekByte() {
+    if (taken_ == filled_) {
+        readAhead(operationNote("readLine", name_));
+        if (filled_ == 0) {
+            return kEndOfInput;
         }
     }
+    return static_cast<unsigned char>(buffer_[taken_]);
 }
 
 void FileChannel::openForAppend(std::string_view name) {
@@ -331,7 +335,6 @@ void FileChannel::release() {
     descriptor_ = -1;
     mode_ = FileMode::Closed;
     filled_ = 0;
-    text_.clear();
     taken_ = 0;
 }
 
@@ -339,12 +342,10 @@ void FileChannel::close() {
     if (mode_ == FileMode::Closed) {
         return;
     }
-    if (mode_ == FileMode::Input) {
-        release();
-        return;
-    }
     const std::string where = operationNote("close", name_);
-    writeBuffer();
+    if (mode_ == FileMode::Append) {
+        writeBuffer();
+    }
     int error = 0;
     // A line written must be on the disk before the close returns; so must a new file's name.
     if ((wrote_ || created_) && ::fsync(descriptor_) != 0) {
@@ -396,7 +397,8 @@ void FileChannel::remove(std::string_view name) {
 
 bool FileChannel::atEnd() {
     requireMode(FileMode::Input, operationNote("atEnd", name_));
-    return taken_ == text_.size();
+    const int next = peekByte();
+    return next == kEndOfInput || next == kEndOfFileMark;
 }
 
 std::string FileChannel::readLine() {
@@ -405,10 +407,11 @@ std::string FileChannel::readLine() {
         throw DeviceError(ErrorNumber::InputPastEndOfFile, operationNote("readLine", name_));
     }
     std::string line;
-    while (taken_ < text_.size()) {
-        const char byte = text_[taken_++];
+    for (int next = peekByte(); next != kEndOfInput && next != kEndOfFileMark; next = peekByte()) {
+        const char byte = static_cast<char>(next);
+        ++taken_;
         if (byte == kCarriageReturn || byte == kLineFeed) {
-            if (byte == kCarriageReturn && taken_ < text_.size() && text_[taken_] == kLineFeed) {
+            if (byte == kCarriageReturn && peekByte() == kLineFeed) {
                 ++taken_;
             }
             break;

@@ -31,8 +31,7 @@ public:
     FileChannel(const FileChannel&) = delete;
     FileChannel& operator=(const FileChannel&) = delete;
 
-    // Takes the whole text at once, so that the file is held only while its bytes are read and
-    // not for the length of a printout.
+    // The file is held only while bytes are read from it, never for the length of a printout.
     void openForInput(std::string_view name);
     // Creates the file empty if it is missing. Text goes after the existing text: from the first
     // byte 26 in the last 128 bytes, or else from the physical end; a last line without its line
@@ -58,6 +57,7 @@ public:
 
 private:
     static constexpr std::size_t kBufferSize = 512;
+    static constexpr int kEndOfInput = -1;
 
     std::filesystem::path pathOf(std::string_view name) const;
     int openRegularFile(const std::filesystem::path& path, int* writeRefusal, std::string_view where);
@@ -66,7 +66,8 @@ private:
     void requireMode(FileMode mode, std::string_view where) const;
     void lockOrFail(int lockKind, std::string_view where);
     struct stat statusOrFail(std::string_view where);
-    void readWholeText(std::string_view where);
+    void readAhead(std::string_view where);
+    int peekByte();
     void findAppendPosition(std::string_view where);
     void prepareFirstWrite(std::string_view where);
     void writeAt(std::string_view bytes, std::string_view where);
@@ -82,12 +83,9 @@ private:
     int descriptor_ = -1;
     std::string name_;
     bool created_ = false;
-    // Input: the file's text up to its first byte 26, and how much of it is taken.
-    std::string text_;
-    std::size_t taken_ = 0;
-    // Append: bytes not yet written, and where the next ones go.
     std::array<char, kBufferSize> buffer_{};
-    std::size_t filled_ = 0;
+    std::size_t filled_ = 0;  // bytes in the buffer: read ahead (Input) or not yet written (Append)
+    std::size_t taken_ = 0;   // Input: bytes of the buffer already read
     long long writePosition_ = 0;
     // Append: what the first write must do before its text, and what has been written.
     bool cutAtMark_ = false;

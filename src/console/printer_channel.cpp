@@ -1,5 +1,7 @@
 #include "console/printer_channel.h"
 
+#include <algorithm>
+
 #include "console/device_error.h"
 #include "console/number_text.h"
 
@@ -9,6 +11,8 @@ namespace {
 constexpr std::uint8_t kCarriageReturn = 13;
 constexpr std::uint8_t kLineFeed = 10;
 constexpr std::uint8_t kBackspace = 8;
+// While a printer has not answered, the program looks at the keyboard this often.
+constexpr std::chrono::nanoseconds kAnswerSlice = std::chrono::milliseconds(20);
 
 void raiseUnlessReady(PrinterStatus status, const char* where) {
     switch (status) {
@@ -17,14 +21,15 @@ void raiseUnlessReady(PrinterStatus status, const char* where) {
         case PrinterStatus::Fault: throw DeviceError(ErrorNumber::DeviceFault, where);
         case PrinterStatus::OutOfPaper: throw DeviceError(ErrorNumber::OutOfPaper, where);
         case PrinterStatus::Unavailable: throw DeviceError(ErrorNumber::DeviceUnavailable, where);
-        case PrinterStatus::Failed: break;
+        case PrinterStatus::Failed:
+        case PrinterStatus::Busy: break;
     }
     throw DeviceError(ErrorNumber::DeviceIoError, where);
 }
 
 }  // namespace
 
-PrinterChannel::PrinterChannel(PrinterPort& port) : port_(port) {}
+PrinterChannel::PrinterChannel(PrinterPort& port, Console& console) : port_(port), console_(console) {}
 
 void PrinterChannel::print(std::string_view text) {
     printItem(text, false, "PrinterChannel::print");
@@ -53,12 +58,14 @@ void PrinterChannel::tab(int column) {
 
 void PrinterChannel::endPrintout() {
     if (printerOpen_) {
-        raiseUnlessReady(port_.endPrintout(), "PrinterChannel::endPrintout");
+        raiseUnlessReady(answerOf(port_.endPrintout()), "PrinterChannel::endPrintout");
     }
 }
 
 void PrinterChannel::close() {
     if (printerOpen_) {
+        // A printout still running goes out first; a printer that fails it now cannot be helped.
+        answerOf(port_.endPrintout());
         port_.close();
         printerOpen_ = false;
     }
@@ -68,7 +75,7 @@ void PrinterChannel::openIfClosed(const char* where) {
     if (printerOpen_) {
         return;
     }
-    raiseUnlessReady(port_.open(), where);
+    raiseUnlessReady(answerOf(port_.open()), where);
     printerOpen_ = true;
     headColumn_ = 0;
 }
@@ -108,7 +115,30 @@ void PrinterChannel::send(std::uint8_t byte, const char* where) {
 }
 
 void PrinterChannel::write(std::uint8_t byte, const char* where) {
-    raiseUnlessReady(port_.write(byte), where);
+    raiseUnlessReady(answerOf(port_.write(byte)), where);
+}
+
+PrinterStatus PrinterChannel::answerOf(PrinterStatus status) {
+    const auto deadline = console_.now() + answerLimit;
+    try {
+        while (status == PrinterStatus::Busy) {
+            status = port_.answer(kAnswerSlice);
+            if (status != PrinterStatus::Busy) {
+                break;
+            }
+            const auto left = deadline - console_.now();
+            if (left <= std::chrono::nanoseconds::zero()) {
+                port_.abandon();
+                return PrinterStatus::NotResponding;
+            }
+            console_.pauseForDevice(std::min(kAnswerSlice, left));
+        }
+    } catch (...) {
+        // The program is ending from inside the wait: the printer is let go as it stands.
+        port_.abandon();
+        throw;
+    }
+    return status;
 }
 
 }  // namespace figgleberry

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string_view>
 
+#include "console/console.h"
 #include "platform/printer_port.h"
 
 namespace figgleberry {
@@ -11,11 +13,16 @@ namespace figgleberry {
 // every line end the two bytes 13, 10, never a form feed. The port is opened by the first
 // operation after start or after close(). A failing byte raises its numbered error; the bytes
 // before it stay printed and the channel stays open with its head where it was.
+//
+// A printer that takes its time (a print scheduler) is waited for through the Console, keys and
+// a request to end the program taken meanwhile, for at most `answerLimit` per operation; one
+// that has not answered by then is not responding (24), as a printer that is switched off.
 class PrinterChannel {
 public:
     static constexpr int printerWidth = 80;
+    static constexpr std::chrono::seconds answerLimit{5};
 
-    explicit PrinterChannel(PrinterPort& port);
+    PrinterChannel(PrinterPort& port, Console& console);
 
     void print(std::string_view text);
     void printLine(std::string_view text = {});
@@ -37,8 +44,10 @@ private:
     void lineEnd(const char* where);
     void send(std::uint8_t byte, const char* where);
     void write(std::uint8_t byte, const char* where);
+    PrinterStatus answerOf(PrinterStatus status);
 
     PrinterPort& port_;
+    Console& console_;
     bool printerOpen_ = false;
     int headColumn_ = 0;
 };

@@ -4,7 +4,7 @@ namespace figgleberry {
 
 Program::Program(const Devices& devices)
     : console(devices.display, devices.keyboard, devices.clock),
-      printer(devices.printer),
+      printer(devices.printer, console),
       speaker(console, devices.tones),
       files(devices.folder, devices.clock) {}
 

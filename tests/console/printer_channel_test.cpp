@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 #include <string>
 
 #include "console/device_error.h"
 #include "platform/scripted/fake_printer_port.h"
+#include "platform/termination.h"
+#include "support/child_process.h"
+#include "support/scripted_rig.h"
 
 namespace figgleberry {
 namespace {
@@ -92,7 +96,8 @@ TEST(PrinterChannelLayout, ItemsTabsAndLineEnds) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FakePrinterPort port;
-        PrinterChannel printer(port);
+        testing::ChannelRig printerRig(port);
+        PrinterChannel& printer = printerRig.printer;
         c.statement(printer);
         EXPECT_EQ(port.bytes(), c.expectedBytes);
         EXPECT_EQ(printer.headColumn(), c.expectedHeadColumn);
@@ -101,7 +106,8 @@ TEST(PrinterChannelLayout, ItemsTabsAndLineEnds) {
 
 TEST(PrinterChannelLayout, EveryLineEndIsExactlyCarriageReturnLineFeed) {
     FakePrinterPort port;
-    PrinterChannel printer(port);
+    testing::ChannelRig printerRig(port);
+    PrinterChannel& printer = printerRig.printer;
     printer.printLine("one");
     printer.printNumberLine(12);
     printer.printLine(std::string(80, 'w'));
@@ -135,7 +141,8 @@ TEST(PrinterChannelFailures, AFailingByteRaisesItsNumberAndKeepsWhatCameBefore) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FakePrinterPort port;
-        PrinterChannel printer(port);
+        testing::ChannelRig printerRig(port);
+        PrinterChannel& printer = printerRig.printer;
         port.failAtByte(4, c.status);
         try {
             printer.printLine("abcdefgh");
@@ -155,7 +162,8 @@ TEST(PrinterChannelFailures, AFailingByteRaisesItsNumberAndKeepsWhatCameBefore) 
 
 TEST(PrinterChannelFailures, AFailingLineFeedLeavesTheCarriageReturnPrinted) {
     FakePrinterPort port;
-    PrinterChannel printer(port);
+    testing::ChannelRig printerRig(port);
+    PrinterChannel& printer = printerRig.printer;
     port.failAtByte(3, PrinterStatus::NotResponding);
     EXPECT_THROW(printer.printLine("ab"), DeviceError);
     EXPECT_EQ(port.bytes(), "ab\r");
@@ -164,7 +172,8 @@ TEST(PrinterChannelFailures, AFailingLineFeedLeavesTheCarriageReturnPrinted) {
 
 TEST(PrinterChannelOpening, NoPrinterIsDeviceUnavailableAndTheChannelStaysClosed) {
     FakePrinterPort port;
-    PrinterChannel printer(port);
+    testing::ChannelRig printerRig(port);
+    PrinterChannel& printer = printerRig.printer;
     port.setOpenStatus(PrinterStatus::Unavailable);
     const std::function<void()> operations[] = {
         [&] { printer.print("a"); },         [&] { printer.printLine(); }, [&] { printer.printNumber(1); },
@@ -188,7 +197,8 @@ TEST(PrinterChannelOpening, NoPrinterIsDeviceUnavailableAndTheChannelStaysClosed
 
 TEST(PrinterChannelOpening, OpensOnFirstUseAndAgainAfterClose) {
     FakePrinterPort port;
-    PrinterChannel printer(port);
+    testing::ChannelRig printerRig(port);
+    PrinterChannel& printer = printerRig.printer;
     EXPECT_FALSE(printer.isOpen());
     EXPECT_EQ(port.opens(), 0);
     printer.print("abc");
@@ -205,7 +215,8 @@ TEST(PrinterChannelOpening, OpensOnFirstUseAndAgainAfterClose) {
 
 TEST(PrinterChannelOpening, EndPrintoutHandsOverEachPrintout) {
     FakePrinterPort port;
-    PrinterChannel printer(port);
+    testing::ChannelRig printerRig(port);
+    PrinterChannel& printer = printerRig.printer;
     printer.endPrintout();
     EXPECT_FALSE(printer.isOpen());
     printer.printLine("first");
@@ -215,6 +226,98 @@ TEST(PrinterChannelOpening, EndPrintoutHandsOverEachPrintout) {
     ASSERT_EQ(port.printouts().size(), 2u);
     EXPECT_EQ(port.printouts()[0], "first\r\n");
     EXPECT_EQ(port.printouts()[1], "second\r\n");
+}
+
+// A printer that takes its time is waited for, in the Console's waits, up to the channel's limit.
+struct SlowPrinterCase {
+    const char* name;
+    std::function<void(PrinterChannel&)> before;  // at once, before the printer turns slow
+    std::function<void(PrinterChannel&)> statement;
+    bool stillOpen;  // after the printer gave no answer
+};
+
+TEST(PrinterChannelWaiting, APrinterThatAnswersWithinTheLimitPrintsAndOneThatDoesNotIsNotResponding) {
+    const auto nothing = [](PrinterChannel&) {};
+    const SlowPrinterCase cases[] = {
+        {"opening", nothing, [](PrinterChannel& p) { p.printLine("ab"); }, false},
+        {"a byte", [](PrinterChannel& p) { p.print("a"); }, [](PrinterChannel& p) { p.printLine("b"); }, true},
+        {"the end of the printout", [](PrinterChannel& p) { p.printLine("ab"); },
+         [](PrinterChannel& p) { p.endPrintout(); }, true},
+    };
+    // Answers a few waits later than asked, or after 60 s of virtual time (far past the limit).
+    constexpr int kSlowButInTime = 5;
+    constexpr int kNever = 3000;
+    for (const auto& c : cases) {
+        for (const int answerAfter : {kSlowButInTime, kNever}) {
+            SCOPED_TRACE(::testing::Message() << c.name << ", answering after " << answerAfter << " waits");
+            FakePrinterPort port;
+            testing::ChannelRig rig(port);
+            c.before(rig.printer);
+            const std::string before = port.bytes();
+            port.answerAfter(answerAfter);
+            const auto start = rig.clock.now();
+            const int error = testing::errorNumberOf([&] {
+                c.statement(rig.printer);
+                rig.printer.endPrintout();
+            });
+            const auto waited = rig.clock.now() - start;
+            if (answerAfter == kSlowButInTime) {
+                EXPECT_EQ(error, 0);
+                EXPECT_EQ(port.abandons(), 0);
+                EXPECT_EQ(port.printouts().back(), "ab\r\n");
+                EXPECT_LT(waited, PrinterChannel::answerLimit);
+                continue;
+            }
+            EXPECT_EQ(error, ErrorNumber::DeviceTimeout);
+            EXPECT_EQ(port.abandons(), 1);
+            // The operation given up on took nothing.
+            EXPECT_EQ(port.bytes(), before);
+            EXPECT_EQ(rig.printer.isOpen(), c.stillOpen);
+            EXPECT_GE(waited, PrinterChannel::answerLimit);
+            EXPECT_LT(waited, PrinterChannel::answerLimit + std::chrono::milliseconds(100));
+        }
+    }
+}
+
+TEST(PrinterChannelWaiting, KeysTypedWhileThePrinterIsSilentStayQueued) {
+    FakePrinterPort port;
+    testing::ChannelRig rig(port);
+    port.answerAfter(3000);
+    rig.keys.type("ab", std::chrono::seconds(1));
+    EXPECT_EQ(testing::errorNumberOf([&] { rig.printer.printLine("x"); }), ErrorNumber::DeviceTimeout);
+    EXPECT_EQ(rig.console.pollKey(), "a");
+    EXPECT_EQ(rig.console.pollKey(), "b");
+    EXPECT_EQ(rig.console.pollKey(), "");
+}
+
+// A keyboard whose wait reports, after a while, that the program is asked to end.
+class EndingKeyboard : public Keyboard {
+public:
+    EndingKeyboard(VirtualClock& clock, std::chrono::nanoseconds endAt) : clock_(clock), endAt_(endAt) {}
+    std::optional<KeyPress> nextKey(std::optional<std::chrono::nanoseconds> timeout) override {
+        clock_.sleepFor(timeout.value_or(std::chrono::hours(1)));
+        if (clock_.now() >= endAt_) {
+            throw TerminationRequested{SIGTERM};
+        }
+        return std::nullopt;
+    }
+
+private:
+    VirtualClock& clock_;
+    std::chrono::nanoseconds endAt_;
+};
+
+TEST(PrinterChannelWaiting, ARequestToEndTheProgramEndsTheWaitAndLetsThePrinterGo) {
+    VirtualClock clock;
+    ScriptedDisplay display(clock);
+    EndingKeyboard keyboard(clock, std::chrono::seconds(1));
+    Console console(display, keyboard, clock);
+    FakePrinterPort port;
+    PrinterChannel printer(port, console);
+    port.answerAfter(3000);
+    EXPECT_THROW(printer.printLine("x"), TerminationRequested);
+    EXPECT_LT(clock.now(), std::chrono::seconds(1) + std::chrono::milliseconds(100));
+    EXPECT_EQ(port.abandons(), 1);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # `cmake --install` puts the game, its launcher entry and Nimbo's icon where a desktop looks for
 # them, and `cpack` wraps the same files in a Debian package that depends on what the game loads.
+# The printing module goes where the game looks for it: the same place relative to the binary as
+# in the build folder.
 set -euo pipefail
 : "${FIGGLEBERRY_BIN:?FIGGLEBERRY_BIN names the game binary}"
 build=$(cd "$(dirname "$FIGGLEBERRY_BIN")/.." && pwd)
@@ -11,6 +13,10 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$work/usr" >/dev/null
 [ -x "$work/usr/bin/figgleberry" ] || fail "no bin/figgleberry"
+built_module=$(find "$build" -name printing.so -path '*/figgleberry/*' | head -1)
+[ -n "$built_module" ] || fail "the build made no printing module"
+module=$(realpath -m "/usr/bin/$(realpath --relative-to="$(dirname "$FIGGLEBERRY_BIN")" "$built_module")")
+[ -f "$work$module" ] || fail "no printing module at $module, where the installed game looks"
 entry="$work/usr/share/applications/figgleberry.desktop"
 icon="$work/usr/share/icons/hicolor/256x256/apps/figgleberry.png"
 [ -f "$entry" ] || fail "no launcher entry"
@@ -61,7 +67,7 @@ for package in libncursesw6 libsdl2-2.0-0 libcups2 unifont libstdc++6; do
     [[ ", $depends," == *", $package,"* ]] || fail "the package does not depend on $package ($depends)"
 done
 contents=$(dpkg-deb -c "$deb")
-for file in ./usr/bin/figgleberry ./usr/share/applications/figgleberry.desktop \
+for file in ./usr/bin/figgleberry ".$module" ./usr/share/applications/figgleberry.desktop \
     ./usr/share/icons/hicolor/256x256/apps/figgleberry.png; do
     grep -qF " $file" <<<"$contents" || fail "the package lacks $file"
 done

@@ -143,8 +143,13 @@ status=0
 grep -q 'apt-get install unifont' "$work/stderr" || fail "without its font the game does not say what to install"
 echo "ok: without the font the game names the package"
 
-# No display: a message naming DISPLAY and status 1, never a window that nobody sees.
-for display in unset ":$(( ${DISPLAY#:} + 1 ))"; do
+# No display: a message naming DISPLAY and status 1, never a window that nobody sees. The dead
+# display is one with no server socket: the next number up may be another test's virtual display.
+dead_display=500
+while [ -e "/tmp/.X11-unix/X$dead_display" ] || [ -e "/tmp/.X$dead_display-lock" ]; do
+    dead_display=$((dead_display + 1))
+done
+for display in unset ":$dead_display"; do
     status=0
     if [ "$display" = unset ]; then
         (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$FIGGLEBERRY_BIN" --window \

@@ -153,7 +153,9 @@ void CupsScheduler::start() {
     const bool answering = waitFor(std::chrono::seconds(20), [] {
         return std::system("lpstat -r 2>/dev/null | grep -q 'scheduler is running'") == 0;
     });
-    ASSERT_TRUE(answering) << "the scheduler did not start; see " << log;
+    if (!answering) {
+        throw std::runtime_error("the scheduler did not start; see " + log);
+    }
 }
 
 void CupsScheduler::stop() {
@@ -161,14 +163,26 @@ void CupsScheduler::stop() {
         return;
     }
     kill(pid_, SIGTERM);
+    // A suspended scheduler takes the signal only once it runs again.
+    kill(pid_, SIGCONT);
     int status = 0;
     waitpid(pid_, &status, 0);
     pid_ = -1;
 }
 
+void CupsScheduler::suspend() const {
+    kill(pid_, SIGSTOP);
+}
+
+void CupsScheduler::resume() const {
+    kill(pid_, SIGCONT);
+}
+
 void CupsScheduler::run(const std::string& command) const {
     const std::string quiet = command + " >>" + (folder_ / "log/commands").string() + " 2>&1";
-    ASSERT_EQ(std::system(quiet.c_str()), 0) << command << ":\n" << readFile(folder_ / "log/commands");
+    if (std::system(quiet.c_str()) != 0) {
+        throw std::runtime_error(command + ":\n" + readFile(folder_ / "log/commands"));
+    }
 }
 
 void CupsScheduler::forgetDefault() {

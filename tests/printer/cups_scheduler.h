@@ -28,8 +28,12 @@ public:
 
     void start();
     void stop();
+    // Stops the scheduler as SIGSTOP does, with its connections open and nothing answered;
+    // resume() lets it go on.
+    void suspend() const;
+    void resume() const;
 
-    // Runs a CUPS command line (lpadmin, cupsdisable, ...) against this scheduler; fails the test on error.
+    // Runs a CUPS command line (lpadmin, cupsdisable, ...) against this scheduler; throws on error.
     void run(const std::string& command) const;
 
     // Deletes the default destination, if there is one, so that nothing names a queue.
@@ -49,6 +53,7 @@ public:
     bool waitUntilIdle(const std::string& queue, std::chrono::seconds patience = std::chrono::seconds(30)) const;
 
     const std::filesystem::path& folder() const { return folder_; }
+    int pid() const { return pid_; }
 
 private:
     CupsScheduler();

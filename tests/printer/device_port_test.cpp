@@ -13,7 +13,8 @@ namespace figgleberry {
 namespace {
 
 std::int16_t errorOfFirstLine(PrinterPort& port) {
-    PrinterChannel printer(port);
+    testing::ChannelRig printerRig(port);
+    PrinterChannel& printer = printerRig.printer;
     try {
         printer.printLine("7 + 5 =");
     } catch (const DeviceError& error) {

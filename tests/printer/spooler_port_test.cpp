@@ -4,11 +4,14 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "console/device_error.h"
 #include "console/printer_channel.h"
 #include "printer/cups_scheduler.h"
+#include "support/child_process.h"
+#include "support/scripted_rig.h"
 
 namespace figgleberry {
 namespace {
@@ -34,7 +37,8 @@ TEST_F(SpoolerPortTest, EachPrintoutIsOneJobOfExactlyTheChannelsBytes) {
     scheduler->addKeepingQueue("keeping");
     setenv("LPDEST", "keeping", 1);
     SpoolerPort port;
-    PrinterChannel printer(port);
+    testing::ChannelRig printerRig(port);
+    PrinterChannel& printer = printerRig.printer;
     printer.printNumber(7);
     printer.print("+");
     printer.printNumber(5);
@@ -69,7 +73,9 @@ TEST_F(SpoolerPortTest, TheDestinationIsChosenAsLpChoosesIt) {
         c.lpdest ? setenv("LPDEST", c.lpdest, 1) : unsetenv("LPDEST");
         c.printer ? setenv("PRINTER", c.printer, 1) : unsetenv("PRINTER");
         SpoolerPort port;
-        EXPECT_EQ(port.open(), PrinterStatus::Ready);
+        testing::ChannelRig channel(port);
+        channel.printer.print("");
+        EXPECT_TRUE(channel.printer.isOpen());
         EXPECT_EQ(port.destination(), c.expected);
     }
 }
@@ -81,7 +87,8 @@ TEST_F(SpoolerPortTest, NoDestinationIsDeviceUnavailable) {
         SCOPED_TRACE(lpdest ? lpdest : "no LPDEST and no default");
         lpdest ? setenv("LPDEST", lpdest, 1) : unsetenv("LPDEST");
         SpoolerPort port;
-        PrinterChannel printer(port);
+        testing::ChannelRig printerRig(port);
+        PrinterChannel& printer = printerRig.printer;
         EXPECT_EQ(errorOfPrintout(printer, "lost"), ErrorNumber::DeviceUnavailable);
         EXPECT_FALSE(printer.isOpen());
     }
@@ -91,7 +98,8 @@ TEST_F(SpoolerPortTest, AStoppedOrRejectingQueueIsNotResponding) {
     scheduler->addKeepingQueue("resting");
     setenv("LPDEST", "resting", 1);
     SpoolerPort port;
-    PrinterChannel printer(port);
+    testing::ChannelRig printerRig(port);
+    PrinterChannel& printer = printerRig.printer;
     for (const auto& [halt, resume] : {std::pair{"cupsdisable resting", "cupsenable resting"},
                                        std::pair{"cupsreject resting", "cupsaccept resting"}}) {
         SCOPED_TRACE(halt);
@@ -108,7 +116,8 @@ TEST_F(SpoolerPortTest, AnEmptyTrayIsOutOfPaperForTheNextPrintout) {
     scheduler->addPaperlessQueue("paperless");
     setenv("LPDEST", "paperless", 1);
     SpoolerPort port;
-    PrinterChannel printer(port);
+    testing::ChannelRig printerRig(port);
+    PrinterChannel& printer = printerRig.printer;
     // The scheduler takes the first printout whole; only its printer then finds the tray empty.
     EXPECT_EQ(errorOfPrintout(printer, "first"), 0);
     ASSERT_TRUE(::testing::AssertionResult(
@@ -122,14 +131,16 @@ TEST_F(SpoolerPortTest, ASchedulerThatStopsAnsweringIsNotRespondingAndNoneAtAllI
     scheduler->addKeepingQueue("flaky");
     setenv("LPDEST", "flaky", 1);
     SpoolerPort port;
-    PrinterChannel printer(port);
+    testing::ChannelRig printerRig(port);
+    PrinterChannel& printer = printerRig.printer;
     EXPECT_EQ(errorOfPrintout(printer, "before"), 0);
     EXPECT_EQ(scheduler->nextKeptJob(), "before\r\n");
     scheduler->stop();
     EXPECT_EQ(errorOfPrintout(printer, "while away"), ErrorNumber::DeviceTimeout);
     {
         SpoolerPort fresh;
-        PrinterChannel freshPrinter(fresh);
+        testing::ChannelRig freshPrinterRig(fresh);
+        PrinterChannel& freshPrinter = freshPrinterRig.printer;
         EXPECT_EQ(errorOfPrintout(freshPrinter, "nobody"), ErrorNumber::DeviceUnavailable);
     }
     scheduler->start();
@@ -147,7 +158,8 @@ TEST_F(SpoolerPortTest, AJobThatFailsPartWayNeverPrintsLater) {
     scheduler->addKeepingQueue("midway");
     setenv("LPDEST", "midway", 1);
     SpoolerPort port;
-    PrinterChannel printer(port);
+    testing::ChannelRig printerRig(port);
+    PrinterChannel& printer = printerRig.printer;
     printer.printLine("first half");
     scheduler->stop();
     std::int16_t error = 0;
@@ -187,7 +199,8 @@ TEST_F(SpoolerPortTest, FiftyEightLinesOfSeventySixColumnsFitOnePageOfA4AndOfLet
         scheduler->addPdfQueue(c.queue, c.pageSize);
         setenv("LPDEST", c.queue, 1);
         SpoolerPort port;
-        PrinterChannel printer(port);
+        testing::ChannelRig printerRig(port);
+        PrinterChannel& printer = printerRig.printer;
         // The widest and longest page the game prints: every line reaches column 76.
         printer.printLine("first" + std::string(71, '-'));
         for (int line = 2; line < 58; ++line) {
@@ -210,6 +223,61 @@ TEST_F(SpoolerPortTest, FiftyEightLinesOfSeventySixColumnsFitOnePageOfA4AndOfLet
         EXPECT_NE(text.find(" 2 x 9 ="), std::string::npos) << text;
         EXPECT_NE(text.find("57 x 9 ="), std::string::npos) << text;
         EXPECT_NE(text.find(std::string(72, '-') + "last"), std::string::npos) << text;
+    }
+}
+
+}  // namespace
+}  // namespace figgleberry
+
+namespace figgleberry {
+namespace {
+
+TEST_F(SpoolerPortTest, ASuspendedSchedulerIsNotRespondingAtWhicheverExchangeItStopsAndPrintingGoesOnAfter) {
+    scheduler->addKeepingQueue("sleepy");
+    setenv("LPDEST", "sleepy", 1);
+    const struct {
+        const char* name;
+        std::function<void(PrinterChannel&)> before;  // done before the scheduler stops
+        std::string printedBefore;
+    } cases[] = {
+        {"finding the destination", [](PrinterChannel&) {}, ""},
+        // Open, so that the first byte starts the job.
+        {"starting the job", [](PrinterChannel& p) { p.print(""); }, ""},
+        {"in the middle of the job", [](PrinterChannel& p) { p.printLine("first"); }, "first\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpoolerPort port;
+        testing::ChannelRig rig(port);
+        PrinterChannel& printer = rig.printer;
+        c.before(printer);
+        scheduler->suspend();
+        const int error = testing::errorNumberOf([&] {
+            for (int line = 0; line < 20; ++line) {
+                printer.printLine(std::string(70, 'h'));
+            }
+            printer.endPrintout();
+        });
+        scheduler->resume();
+        EXPECT_EQ(error, ErrorNumber::DeviceTimeout);
+        EXPECT_EQ(errorOfPrintout(printer, "after"), 0);
+        // A printout the scheduler received whole before it stopped answering may come out; a
+        // part of one never does, and the next printout comes out once.
+        std::string interrupted = c.printedBefore;
+        for (int line = 0; line < 20; ++line) {
+            interrupted += std::string(70, 'h') + "\r\n";
+        }
+        bool nextCameOut = false;
+        for (std::string job = scheduler->nextKeptJob(std::chrono::seconds(10)); !job.empty();
+             job = scheduler->nextKeptJob(std::chrono::seconds(2))) {
+            if (job == "after\r\n") {
+                EXPECT_FALSE(nextCameOut) << "the next printout came out twice";
+                nextCameOut = true;
+            } else {
+                EXPECT_EQ(job, interrupted) << "a part of a printout came out";
+            }
+        }
+        EXPECT_TRUE(nextCameOut);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "board/erasers.h"
 #include "board/frame.h"
 #include "console/device_error.h"
+#include "records/error_handler.h"
 #include "records/print_menu.h"
 #include "support/child_process.h"
 #include "support/file_bytes.h"
@@ -163,8 +164,8 @@ private:
 };
 
 // Two games of one child in one folder: one prints the missed list while the other's quiz logs
-// a miss. The printout holds the file only while it takes its text, so the miss is written at
-// once, and the page shows the file as it was when the printout began.
+// a miss. The printout holds the file only while it reads bytes, so the miss is written at once,
+// whole, and the page goes on to the end of the file, the new line with it.
 TEST(SharedUserFile, AMissedListPrintingDoesNotHoldUpTheOtherGamesQuiz) {
     testing::TemporaryFolder folder;
     writeBytes(folder.path() / "Jenny.DAT", " 3 + 4 =\r\n 8 - 2 =\r\n");
@@ -181,6 +182,7 @@ TEST(SharedUserFile, AMissedListPrintingDoesNotHoldUpTheOtherGamesQuiz) {
     printingGame.program.console.setWidth(40);
     drawFrame(printingGame.program.console);
     printingGame.program.state.userFileName = "Jenny.DAT";
+    installErrorHandler(printingGame.program);
     printMissedProblems(printingGame.program);
 
     EXPECT_EQ(quizError, 0);
@@ -188,8 +190,8 @@ TEST(SharedUserFile, AMissedListPrintingDoesNotHoldUpTheOtherGamesQuiz) {
     EXPECT_EQ(readBytes(folder.path() / "Jenny.DAT"), " 3 + 4 =\r\n 8 - 2 =\r\n 7 + 5 =\r\n");
     ASSERT_EQ(printer.paper.printouts().size(), 1u);
     const std::string& page = printer.paper.printouts()[0];
-    EXPECT_NE(page.find(" 3 + 4 =" + std::string(33, ' ') + " 8 - 2 ="), std::string::npos);
-    EXPECT_EQ(page.find(" 7 + 5 ="), std::string::npos);
+    EXPECT_NE(page.find(" 3 + 4 =" + std::string(33, ' ') + " 8 - 2 =\r\n"), std::string::npos);
+    EXPECT_NE(page.find(" 7 + 5 =" + std::string(33, ' ') + " \r\n"), std::string::npos);
 }
 
 }  // namespace

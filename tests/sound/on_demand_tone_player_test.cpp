@@ -9,7 +9,7 @@
 
 #include "platform/scripted/virtual_clock.h"
 #include "platform/tone_queue.h"
-#include "support/sound_recording.h"
+#include "sound_recording.h"
 
 namespace figgleberry {
 namespace {

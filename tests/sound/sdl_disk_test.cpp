@@ -13,8 +13,8 @@
 #include "platform/system/system_clock.h"
 #include "program/program.h"
 #include "quiz/answer_feedback.h"
+#include "sound_recording.h"
 #include "support/scripted_rig.h"
-#include "support/sound_recording.h"
 
 namespace figgleberry {
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "support/sound_recording.h"
+#include "sound_recording.h"
 
 namespace figgleberry {
 namespace {

@@ -47,6 +47,18 @@ private:
     ScriptedKeyboard& script_;
 };
 
+// A printer channel on its own, over a Console of the scripted backend: its waits for a printer
+// that takes its time pass in virtual time.
+struct ChannelRig {
+    explicit ChannelRig(PrinterPort& port) : printer(port, console) {}
+
+    VirtualClock clock;
+    ScriptedDisplay display{clock};
+    ScriptedKeyboard keys{clock};
+    Console console{display, keys, clock};
+    PrinterChannel printer;
+};
+
 // The wall-clock reading at a rig's virtual time zero, unless a test chooses another.
 inline constexpr CalendarTime kScriptStart{1996, 3, 5, 10, 0, 0, 0};
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <exception>
 
-#include "support/sound_recording.h"
+#include "sound_recording.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

@@ -1,20 +1,17 @@
 #include "platform/printer/spooler_port.h"
 
 #include <cups/cups.h>
-#include <sys/socket.h>
 
 #include <cstdlib>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "platform/printer/spooler_status.h"
 
 namespace figgleberry {
 namespace {
 
-constexpr int kConnectMilliseconds = 10'000;
-// A scheduler that takes longer than this to answer one request is not answering.
-constexpr double kAnswerSeconds = 15.0;
 // Lines are handed to the scheduler as they end; a line with no end goes in pieces this long.
 constexpr std::size_t kLongestPiece = 4096;
 // Twelve characters to the inch and seven lines: a 58-line worksheet of 76 columns fits one
@@ -25,19 +22,6 @@ constexpr const char* kJobTitle = "Figgleberry";
 // Every printout is plain ASCII: problems, headers and the lines the game wrote itself. A job
 // marked so is laid out in the printer's own Courier rather than in an embedded font subset.
 constexpr const char* kDocumentFormat = "text/plain;charset=us-ascii";
-
-int giveUp(http_t*, void*) {
-    return 0;
-}
-
-http_t* connectToScheduler() {
-    http_t* connection =
-        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectMilliseconds, nullptr);
-    if (connection != nullptr) {
-        httpSetTimeout(connection, kAnswerSeconds, giveUp, nullptr);
-    }
-    return connection;
-}
 
 // The destination named the way `lp` names it; none means the default.
 std::optional<std::string> requestedDestination() {
@@ -95,107 +79,174 @@ ipp_t* printJobRequest(const std::string& destination) {
     optionCount = cupsAddOption("lpi", kLinesPerInch, optionCount, &options);
     cupsEncodeOptions2(request, optionCount, options, IPP_TAG_JOB);
     cupsFreeOptions(optionCount, options);
+    // A scheduler that loses the connection part-way makes a job of what it had received; held,
+    // that part never prints. The job is released once the scheduler has accepted all of it.
+    ippAddString(request, IPP_TAG_JOB, IPP_TAG_KEYWORD, "job-hold-until", nullptr, "indefinite");
     return request;
 }
 
-}  // namespace
-
-SpoolerPort::~SpoolerPort() {
-    // A printout nobody finished must not come out.
-    abandonJob(PrinterStatus::Failed);
+// The parts of printouts broken off before: held jobs of this user that nobody will release.
+void cancelBrokenOffJobs(http_t* connection, const std::string& destination) {
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(connection, &jobs, destination.c_str(), 1, CUPS_WHICHJOBS_ACTIVE);
+    for (int i = 0; i < count; ++i) {
+        if (jobs[i].state == IPP_JSTATE_HELD && std::string_view(jobs[i].title) == kJobTitle) {
+            cupsCancelJob2(connection, destination.c_str(), jobs[i].id, 0);
+        }
+    }
+    cupsFreeJobs(count, jobs);
 }
 
-PrinterStatus SpoolerPort::open() {
-    close();
-    destination_.clear();
-    http_t* connection = connectToScheduler();
-    if (connection == nullptr) {
-        return PrinterStatus::Unavailable;
+PrinterStatus releaseJob(http_t* connection, ipp_t* printJobResponse) {
+    const char* jobUri = ippGetString(ippFindAttribute(printJobResponse, "job-uri", IPP_TAG_URI), 0, nullptr);
+    if (jobUri == nullptr) {
+        return PrinterStatus::Failed;
     }
-    cups_dest_t* dest = findDestination(connection, requestedDestination());
-    if (dest != nullptr) {
-        destination_ = dest->name;
+    ipp_t* request = ippNewRequest(IPP_OP_RELEASE_JOB);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, jobUri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippDelete(cupsDoRequest(connection, request, "/jobs"));
+    return cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE ? lastRefusal() : PrinterStatus::Ready;
+}
+
+ExchangeResult findingDestination(SchedulerLine& line, const std::optional<std::string>& requested) {
+    http_t* connection = line.connect();
+    if (connection == nullptr) {
+        return {PrinterStatus::Unavailable, {}};
+    }
+    ExchangeResult result{PrinterStatus::Unavailable, {}};
+    if (cups_dest_t* dest = findDestination(connection, requested)) {
+        result = {PrinterStatus::Ready, dest->name};
         cupsFreeDests(1, dest);
     }
     httpClose(connection);
-    return destination_.empty() ? PrinterStatus::Unavailable : PrinterStatus::Ready;
+    return result;
 }
 
-PrinterStatus SpoolerPort::write(std::uint8_t byte) {
-    if (job_ == nullptr) {
-        const PrinterStatus status = startJob();
-        if (status != PrinterStatus::Ready) {
-            return status;
-        }
+// The request is started only for a queue that is ready to take it.
+ExchangeResult startingJob(SchedulerLine& line, const std::string& destination) {
+    line.job = line.connect();
+    if (line.job == nullptr) {
+        return {PrinterStatus::NotResponding, {}};
     }
-    pending_.push_back(static_cast<char>(byte));
-    return byte == '\n' || pending_.size() >= kLongestPiece ? sendPending() : PrinterStatus::Ready;
-}
-
-PrinterStatus SpoolerPort::endPrintout() {
-    if (job_ == nullptr) {
-        return PrinterStatus::Ready;
-    }
-    const PrinterStatus sent = sendPending();
-    if (sent != PrinterStatus::Ready) {
-        return sent;
-    }
-    ippDelete(cupsGetResponse(job_, "/"));
-    if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
-        return abandonJob(lastRefusal());
-    }
-    httpClose(job_);
-    job_ = nullptr;
-    return PrinterStatus::Ready;
-}
-
-void SpoolerPort::close() {
-    endPrintout();
-}
-
-PrinterStatus SpoolerPort::startJob() {
-    if (destination_.empty()) {
-        return PrinterStatus::Unavailable;
-    }
-    job_ = connectToScheduler();
-    if (job_ == nullptr) {
-        return PrinterStatus::NotResponding;
-    }
-    cups_dest_t* dest = cupsGetNamedDest(job_, destination_.c_str(), nullptr);
+    cups_dest_t* dest = cupsGetNamedDest(line.job, destination.c_str(), nullptr);
     if (dest == nullptr) {
-        return abandonJob(lastRefusal());
+        line.dropJob();
+        return {lastRefusal(), {}};
     }
     const PrinterStatus queue = queueStatus(*dest);
     cupsFreeDests(1, dest);
     if (queue != PrinterStatus::Ready) {
-        return abandonJob(queue);
+        line.dropJob();
+        return {queue, {}};
     }
-    ipp_t* request = printJobRequest(destination_);
-    const http_status_t started = cupsSendRequest(job_, request, "/", CUPS_LENGTH_VARIABLE);
+    cancelBrokenOffJobs(line.job, destination);
+    ipp_t* request = printJobRequest(destination);
+    const http_status_t started = cupsSendRequest(line.job, request, "/", CUPS_LENGTH_VARIABLE);
     ippDelete(request);
-    return started == HTTP_STATUS_CONTINUE ? PrinterStatus::Ready : abandonJob(lastRefusal());
+    if (started != HTTP_STATUS_CONTINUE) {
+        line.dropJob();
+        return {lastRefusal(), {}};
+    }
+    return {PrinterStatus::Ready, {}};
 }
 
-PrinterStatus SpoolerPort::sendPending() {
-    if (pending_.empty()) {
+ExchangeResult sendingBytes(SchedulerLine& line, const std::string& bytes) {
+    if (!bytes.empty() && cupsWriteRequestData(line.job, bytes.data(), bytes.size()) != HTTP_STATUS_CONTINUE) {
+        line.dropJob();
+        return {PrinterStatus::NotResponding, {}};
+    }
+    return {PrinterStatus::Ready, {}};
+}
+
+ExchangeResult finishingJob(SchedulerLine& line, const std::string& lastBytes) {
+    ExchangeResult sent = sendingBytes(line, lastBytes);
+    if (sent.status != PrinterStatus::Ready) {
+        return sent;
+    }
+    ipp_t* response = cupsGetResponse(line.job, "/");
+    const PrinterStatus accepted =
+        cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE ? lastRefusal() : releaseJob(line.job, response);
+    ippDelete(response);
+    line.dropJob();
+    return {accepted, {}};
+}
+
+}  // namespace
+
+PrinterStatus SpoolerPort::open() {
+    close();
+    destination_.clear();
+    return begin(Step::FindingDestination, [requested = requestedDestination()](SchedulerLine& line) {
+        return findingDestination(line, requested);
+    });
+}
+
+PrinterStatus SpoolerPort::write(std::uint8_t byte) {
+    if (!jobRunning_) {
+        if (destination_.empty()) {
+            return PrinterStatus::Unavailable;
+        }
+        pending_.assign(1, static_cast<char>(byte));
+        return begin(Step::StartingJob,
+                     [destination = destination_](SchedulerLine& line) { return startingJob(line, destination); });
+    }
+    pending_.push_back(static_cast<char>(byte));
+    if (byte != '\n' && pending_.size() < kLongestPiece) {
         return PrinterStatus::Ready;
     }
-    if (cupsWriteRequestData(job_, pending_.data(), pending_.size()) != HTTP_STATUS_CONTINUE) {
-        return abandonJob(PrinterStatus::NotResponding);
-    }
-    pending_.clear();
-    return PrinterStatus::Ready;
+    return begin(Step::SendingLine,
+                 [bytes = std::exchange(pending_, {})](SchedulerLine& line) { return sendingBytes(line, bytes); });
 }
 
-// Breaking the connection in the middle of the request is what throws the printout away: the
-// scheduler creates a job only from a request it has received whole.
-PrinterStatus SpoolerPort::abandonJob(PrinterStatus reason) {
-    pending_.clear();
-    if (job_ != nullptr) {
-        httpClose(job_);
-        job_ = nullptr;
+PrinterStatus SpoolerPort::endPrintout() {
+    if (!jobRunning_) {
+        return PrinterStatus::Ready;
     }
-    return reason;
+    return begin(Step::FinishingJob,
+                 [bytes = std::exchange(pending_, {})](SchedulerLine& line) { return finishingJob(line, bytes); });
+}
+
+void SpoolerPort::close() {
+    if (jobRunning_) {
+        worker_.dropJob();
+    }
+    jobRunning_ = false;
+    pending_.clear();
+}
+
+PrinterStatus SpoolerPort::answer(std::chrono::nanoseconds longest) {
+    const std::optional<ExchangeResult> result = worker_.result(longest);
+    if (!result) {
+        return PrinterStatus::Busy;
+    }
+    const bool ready = result->status == PrinterStatus::Ready;
+    switch (std::exchange(step_, Step::None)) {
+        case Step::FindingDestination: destination_ = ready ? result->destination : std::string(); break;
+        case Step::StartingJob:
+            jobRunning_ = ready;
+            if (!ready) {
+                pending_.clear();
+            }
+            break;
+        case Step::SendingLine: jobRunning_ = ready; break;
+        case Step::FinishingJob: jobRunning_ = false; break;
+        case Step::None: break;
+    }
+    return result->status;
+}
+
+void SpoolerPort::abandon() {
+    worker_.abandon();
+    step_ = Step::None;
+    jobRunning_ = false;
+    pending_.clear();
+}
+
+PrinterStatus SpoolerPort::begin(Step step, SchedulerWorker::Exchange exchange) {
+    step_ = step;
+    worker_.start(std::move(exchange));
+    return PrinterStatus::Busy;
 }
 
 }  // namespace figgleberry

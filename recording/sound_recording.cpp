@@ -1,4 +1,4 @@
-#include "support/sound_recording.h"
+#include "sound_recording.h"
 
 #include <fstream>
 #include <stdexcept>

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "platform/printer_port.h"
+
+struct _http_s;
+
+namespace figgleberry {
+
+// What an exchange with the scheduler works with, on the worker's thread only.
+struct SchedulerLine {
+    // The connection that carries a printout's request while one runs; null between printouts.
+    _http_s* job = nullptr;
+    // Set when the game has given up on the exchange that runs, or is going away: every wait of
+    // libcups on a connection made by connect() then ends within a fraction of a second.
+    std::atomic<bool> abandoned{false};
+
+    // A connection to the scheduler whose waits end once the exchange is abandoned; null when
+    // none could be made.
+    _http_s* connect();
+    // Breaks off the printout's request, if one runs: the scheduler makes a job only of a
+    // request it has received whole.
+    void dropJob();
+};
+
+// How an exchange ended: its status, and the destination that finding one found.
+struct ExchangeResult {
+    PrinterStatus status = PrinterStatus::Failed;
+    std::string destination;
+};
+
+// The thread that talks to the print scheduler for one port, one exchange at a time. libcups
+// blocks in every call, and a scheduler that stops answering (stopped, swapped out, on a
+// vanished network) would hold the game with it; here the game hands an exchange over and
+// waits for its result only as long as it chooses. An exchange the game abandons breaks off
+// the printout it carried, and its late result is thrown away.
+class SchedulerWorker {
+public:
+    using Exchange = std::function<ExchangeResult(SchedulerLine&)>;
+
+    SchedulerWorker();
+    // Abandons what runs; a thread still held inside libcups is left to end on its own.
+    ~SchedulerWorker();
+    SchedulerWorker(const SchedulerWorker&) = delete;
+    SchedulerWorker& operator=(const SchedulerWorker&) = delete;
+
+    // Hands over the next exchange; it runs once any exchange still running has ended.
+    void start(Exchange exchange);
+    // The started exchange's result, waiting at most `longest` for it; nothing while it runs.
+    std::optional<ExchangeResult> result(std::chrono::nanoseconds longest);
+    // Gives up on the started exchange: it never gives a result, and the printout's request it
+    // may carry is broken off.
+    void abandon();
+    // Breaks off the printout's request, if one runs, before the next exchange.
+    void dropJob();
+
+private:
+    struct Shared;
+    static void run(const std::shared_ptr<Shared>& shared);
+
+    std::shared_ptr<Shared> shared_;
+};
+
+}  // namespace figgleberry

@@ -1,0 +1,50 @@
+#include "platform/printer/printing_module.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "console/device_error.h"
+#include "console/printer_channel.h"
+#include "printer/cups_scheduler.h"
+#include "support/child_process.h"
+#include "support/scripted_rig.h"
+
+namespace figgleberry {
+namespace {
+
+class PrintingModuleTest : public testing::SchedulerTest {};
+
+TEST_F(PrintingModuleTest, TheBuiltModulePrintsThroughTheScheduler) {
+    scheduler->addKeepingQueue("module");
+    setenv("LPDEST", "module", 1);
+    PrintingModulePort port(FIGGLEBERRY_PRINTING_MODULE_FILE);
+    testing::ChannelRig printerRig(port);
+    PrinterChannel& printer = printerRig.printer;
+    printer.printLine("loaded");
+    printer.endPrintout();
+    EXPECT_EQ(port.loadFailure(), "");
+    EXPECT_EQ(scheduler->nextKeptJob(), "loaded\r\n");
+}
+
+TEST(PrintingModule, AModuleThatCannotBeLoadedIsNoPrinterAndSaysWhy) {
+    testing::TemporaryFolder folder;
+    const auto notALibrary = folder.path() / "printing.so";
+    std::ofstream(notALibrary) << "not a shared object\n";
+    for (const auto& module : {folder.path() / "missing.so", notALibrary}) {
+        SCOPED_TRACE(module.string());
+        PrintingModulePort port(module);
+        testing::ChannelRig printerRig(port);
+        PrinterChannel& printer = printerRig.printer;
+        EXPECT_EQ(testing::errorNumberOf([&] { printer.printLine("lost"); }), ErrorNumber::DeviceUnavailable);
+        EXPECT_FALSE(printer.isOpen());
+        EXPECT_NE(port.loadFailure().find("printing needs its module " + module.string()), std::string::npos)
+            << port.loadFailure();
+        // The loader's own reason follows: what it could not open or read.
+        EXPECT_GT(port.loadFailure().size(), ("printing needs its module " + module.string()).size() + 30);
+    }
+}
+
+}  // namespace
+}  // namespace figgleberry
