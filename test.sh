@@ -3,7 +3,8 @@
 # include in src/ runs down the line of layers, then builds and
 # runs the whole suite twice, warnings as errors both times: once plain and once under
 # AddressSanitizer and UndefinedBehaviorSanitizer. Then the fuzz targets run for a bounded time
-# each in a clang build. `--long` runs the fuzzers and the soak far longer.
+# each in a clang build. Last, the browser build: the platform-independent suites as wasm under
+# node, and the site end to end in Debian's chromium. `--long` runs the fuzzers and the soak far longer.
 # Exits non-zero on any failure.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/setup.sh"
@@ -17,12 +18,13 @@ case "${1:-}" in
     *) say "usage: ./test.sh [--long]"; exit 2 ;;
 esac
 
-ensure_packages "${BUILD_PACKAGES[@]}" "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+ensure_packages "${BUILD_PACKAGES[@]}" "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}" \
+    "${WEB_TEST_PACKAGES[@]}"
 
 check_format() {
     say "checking the format of the sources against .clang-format"
     local sources
-    mapfile -t sources < <(cd "$figgleberry_root" && find src app desktop recording tests bench -name '*.cpp' -o -name '*.h')
+    mapfile -t sources < <(cd "$figgleberry_root" && find src app web desktop recording tests bench -name '*.cpp' -o -name '*.h')
     (cd "$figgleberry_root" && clang-format --dry-run --Werror "${sources[@]}")
 }
 
@@ -33,6 +35,15 @@ run_suite() {
     say "building the $name suite in $dir"
     configure_and_build "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFIGGLEBERRY_WERROR=ON "$@"
     say "running the $name suite"
+    ctest --test-dir "$dir" --output-on-failure --timeout 600 -j "$(nproc)"
+}
+
+run_web_suite() {
+    local dir="$figgleberry_root/build/web"
+    install_browser_driver
+    say "building the browser site and the wasm suites in $dir"
+    configure_and_build_web "$dir" -DFIGGLEBERRY_TESTS=ON
+    say "running the wasm suites under node and the site in chromium"
     ctest --test-dir "$dir" --output-on-failure --timeout 600 -j "$(nproc)"
 }
 
@@ -50,4 +61,5 @@ FIGGLEBERRY_SOAK_KEYS=$soak_keys run_suite plain
 FIGGLEBERRY_SOAK_KEYS=$((soak_keys / 5)) run_suite sanitized -DFIGGLEBERRY_SANITIZE=ON -DFIGGLEBERRY_BENCHMARKS=OFF
 run_suite fuzz -DCMAKE_CXX_COMPILER=clang++ -DFIGGLEBERRY_FUZZ=ON -DFIGGLEBERRY_SANITIZE=ON \
     -DFIGGLEBERRY_BENCHMARKS=OFF -DFIGGLEBERRY_FUZZ_SECONDS="$fuzz_seconds"
+run_web_suite
 say "all tests passed"

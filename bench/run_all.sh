@@ -36,3 +36,12 @@ run "sound server: first screen, opening, idle and memory, with and without a se
 run "records: one logged missed problem" "$bench/records/bench_log_missed_problem" "$scratch"
 run "printing: missed-problems list of a million lines" "$bench/printing/bench_missed_list"
 run "window: key-to-frame latency and idle CPU" "$bench/window/bench_window"
+# The browser build's site, in Debian's chromium (test.sh builds it in build/web and installs
+# puppeteer-core in tests/browser).
+site="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build/web/site"
+if [ -d "$site" ] && [ -d "$(dirname "${BASH_SOURCE[0]}")/../tests/browser/node_modules/puppeteer-core" ]; then
+    run "browser: download size, first frame, key-to-frame latency, idle CPU" \
+        "$(command -v node)" "$(dirname "${BASH_SOURCE[0]}")/web/site_bench.js" "$site"
+else
+    printf '== browser\n(not built: build/web/site, or tests/browser/node_modules)\n\n'
+fi

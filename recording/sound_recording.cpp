@@ -36,7 +36,8 @@ std::vector<std::int16_t> readRecording(const std::filesystem::path& file) {
     if (!in) {
         throw std::runtime_error("no recording at " + file.string());
     }
-    std::vector<std::int16_t> samples(std::filesystem::file_size(file) / sizeof(std::int16_t));
+    std::vector<std::int16_t> samples(
+        static_cast<std::size_t>(std::filesystem::file_size(file) / sizeof(std::int16_t)));
     in.read(reinterpret_cast<char*>(samples.data()),
             static_cast<std::streamsize>(samples.size() * sizeof(std::int16_t)));
     return samples;

@@ -4,9 +4,12 @@
 #
 # Bottom to top. A folder may include itself and the folders below it. Inside platform, the seams
 # (files directly in platform/) include no backend, and a backend (platform/<name>/) includes the
-# seams and itself only, so that any backend can be left out of a build.
+# seams, itself and the shared parts only, so that any backend can be left out of a build. The
+# shared parts are pure code that several backends stand on: the text screen as pixels (glyphs),
+# the tone queue as samples (synth) and the machine's clock (system), which the browser's extends.
 set -euo pipefail
 readonly layers=(platform console program board records quiz flow)
+readonly shared_parts=(glyphs synth system)
 root=${1:-"$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"}
 
 rank() {
@@ -54,7 +57,10 @@ while IFS= read -r -d '' file; do
         elif [[ $folder == platform && $target == platform ]]; then
             own_backend=$(backend_of "$relative")
             target_backend=$(backend_of "$included")
-            if [[ -n $target_backend && $target_backend != "$own_backend" ]]; then
+            if [[ -n $target_backend && $target_backend != "$own_backend" && -n $own_backend &&
+                  " ${shared_parts[*]} " == *" $target_backend "* ]]; then
+                :  # a backend standing on a shared part
+            elif [[ -n $target_backend && $target_backend != "$own_backend" ]]; then
                 report "$file" "$line" "\"$included\" is a backend; ${own_backend:-a seam} may not include it"
             fi
         fi

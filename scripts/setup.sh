@@ -14,6 +14,14 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev tmux cups cups-client 
                poppler-utils xvfb xdotool x11-apps openbox libx11-dev libxtst-dev desktop-file-utils clang
                libclang-rt-14-dev clang-format python3 procps pulseaudio pulseaudio-utils)
 
+# What the browser site needs: Debian's emscripten (its own clang, lld and binaryen; it brings node),
+# the font its glyphs are picked from, googletest's sources for the wasm suites, and python3, whose
+# web server play.sh starts.
+WEB_PACKAGES=(cmake make emscripten unifont googletest python3)
+# What the browser tests and benchmarks need beyond it: Debian's chromium, driven by puppeteer-core
+# from npm (never a browser download).
+WEB_TEST_PACKAGES=(chromium)
+
 figgleberry_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 say() { printf 'figgleberry: %s\n' "$*" >&2; }
@@ -62,4 +70,28 @@ configure_and_build() {
         say "the build failed; the whole log is in $log"
         exit 1
     fi
+}
+
+# npm comes with some builds of node and as a package of its own with Debian's.
+ensure_npm() {
+    command -v npm >/dev/null 2>&1 || ensure_packages npm
+}
+
+# The browser tests' own node packages, exactly as package-lock.json lists them.
+install_browser_driver() {
+    ensure_npm
+    local folder="$figgleberry_root/tests/browser"
+    mkdir -p "$figgleberry_root/build"
+    if ! (cd "$folder" && npm ci --no-audit --no-fund --loglevel=error) >"$figgleberry_root/build/npm.log" 2>&1; then
+        tail -n 30 "$figgleberry_root/build/npm.log" >&2
+        say "could not install the browser tests' node packages; the whole log is in build/npm.log"
+        exit 1
+    fi
+}
+
+# configure_and_build_web DIR [cmake options...]: the site and, unless turned off, the wasm suites.
+configure_and_build_web() {
+    local dir=$1
+    shift
+    configure_and_build "$dir" --preset web "$@"
 }

@@ -24,8 +24,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/window/cp437_font.h"
-#include "platform/window/frame_renderer.h"
+#include "platform/glyphs/cp437_font.h"
+#include "platform/glyphs/frame_renderer.h"
 
 namespace {
 

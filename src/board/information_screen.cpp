@@ -36,8 +36,9 @@ constexpr std::array kInformation{
 constexpr std::size_t widthOfRow(int row) {
     return row <= 9 ? 18 : row <= 11 ? 17 : 38;
 }
-static_assert(std::ranges::all_of(kInformation,
-                                  [](const ScreenText& text) { return text.text.size() == widthOfRow(text.row); }));
+// The iterator form: the browser build's standard library (libc++ 13) has no std::ranges::all_of.
+static_assert(std::all_of(kInformation.begin(), kInformation.end(),
+                          [](const ScreenText& text) { return text.text.size() == widthOfRow(text.row); }));
 
 }  // namespace
 

@@ -89,7 +89,9 @@ constexpr bool fitsItsGeometry(const Notice& notice) {
     }
     return fits;
 }
-static_assert(std::ranges::all_of(kNotices, [](const Notice& notice) { return fitsItsGeometry(notice); }));
+// The iterator form: the browser build's standard library (libc++ 13) has no std::ranges::all_of.
+static_assert(std::all_of(kNotices.begin(), kNotices.end(),
+                          [](const Notice& notice) { return fitsItsGeometry(notice); }));
 
 }  // namespace
 

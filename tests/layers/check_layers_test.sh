@@ -30,6 +30,8 @@ expect() {
 
 write platform/cp437.h "vector"
 write platform/terminal/key_decoder.h "platform/cp437.h" "platform/terminal/terminal_colours.h"
+write platform/window/desktop_window.h "platform/glyphs/frame_renderer.h" "platform/cp437.h"
+write platform/web/web_clock.h "platform/system/system_clock.h" "platform/synth/tone_synthesizer.h"
 write console/console.h "platform/cp437.h"
 write program/program.h "console/console.h" "platform/cp437.h"
 write board/frame.h "program/program.h" "frame_part.h"
@@ -44,6 +46,7 @@ cases=(
     "platform/display.h|console/console.h|src/platform/display.h:2: platform includes \"console/console.h\""
     "platform/clock.h|platform/terminal/key_decoder.h|src/platform/clock.h:2: \"platform/terminal/key_decoder.h\" is a backend"
     "platform/window/key_mapping.h|platform/terminal/key_decoder.h|src/platform/window/key_mapping.h:2:"
+    "platform/display.h|platform/glyphs/frame_renderer.h|src/platform/display.h:2: \"platform/glyphs/frame_renderer.h\" is a backend; a seam"
     "program/game_state.h|app/options.h|src/program/game_state.h:2: \"app/options.h\" is not in a folder"
     "extras/helper.h|vector|src/extras/helper.h:1: the folder src/extras is not on the line"
 )

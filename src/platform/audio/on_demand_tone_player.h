@@ -11,8 +11,8 @@
 
 #include "platform/audio/audio_stream.h"
 #include "platform/audio/silent_tone_player.h"
-#include "platform/audio/tone_synthesizer.h"
 #include "platform/clock.h"
+#include "platform/synth/tone_synthesizer.h"
 #include "platform/tone_output.h"
 
 namespace figgleberry {

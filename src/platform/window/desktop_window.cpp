@@ -6,8 +6,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/glyphs/frame_placement.h"
 #include "platform/termination.h"
-#include "platform/window/frame_placement.h"
 #include "platform/window/key_mapping.h"
 
 namespace figgleberry {

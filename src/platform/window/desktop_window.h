@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/glyphs/cp437_font.h"
+#include "platform/glyphs/frame_renderer.h"
 #include "platform/keyboard.h"
-#include "platform/window/cp437_font.h"
-#include "platform/window/frame_renderer.h"
 #include "platform/window/quit_signals.h"
 
 namespace figgleberry {

@@ -1,4 +1,4 @@
-#include "platform/window/frame_renderer.h"
+#include "platform/glyphs/frame_renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/window/cp437_font.h"
+#include "platform/glyphs/cp437_font.h"
 
 namespace figgleberry {
 namespace {

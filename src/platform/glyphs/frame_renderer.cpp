@@ -1,4 +1,4 @@
-#include "platform/window/frame_renderer.h"
+#include "platform/glyphs/frame_renderer.h"
 
 namespace figgleberry {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/glyphs/cp437_font.h"
 #include "platform/screen_buffer.h"
-#include "platform/window/cp437_font.h"
 
 namespace figgleberry {
 

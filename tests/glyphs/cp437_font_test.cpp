@@ -1,4 +1,4 @@
-#include "platform/window/cp437_font.h"
+#include "platform/glyphs/cp437_font.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "platform/window/frame_placement.h"
+#include "platform/glyphs/frame_placement.h"
 
 #include <algorithm>
 
-#include "platform/window/frame_renderer.h"
+#include "platform/glyphs/frame_renderer.h"
 
 namespace figgleberry {
 

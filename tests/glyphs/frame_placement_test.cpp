@@ -1,4 +1,4 @@
-#include "platform/window/frame_placement.h"
+#include "platform/glyphs/frame_placement.h"
 
 #include <gtest/gtest.h>
 

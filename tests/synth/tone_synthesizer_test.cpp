@@ -1,4 +1,4 @@
-#include "platform/audio/tone_synthesizer.h"
+#include "platform/synth/tone_synthesizer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,63 @@
+// A parent's buttons below the game: a child's file downloaded as the game keeps it, and a file
+// loaded back that the game then finds whatever the letter case.
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { launchBrowser } = require('./lib/browser');
+const { serveSite } = require('./lib/site_server');
+const game = require('./lib/game');
+
+const SITE = process.env.FIGGLEBERRY_SITE || path.join(__dirname, '../../build/web/site');
+
+async function waitForFile(file, timeout = 10000) {
+  const deadline = Date.now() + timeout;
+  while (Date.now() < deadline) {
+    if (fs.existsSync(file)) return fs.readFileSync(file);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  throw new Error(`no download at ${file}`);
+}
+
+test('a child\'s file downloads byte for byte, and a loaded file is the child\'s record', async () => {
+  const site = await serveSite(SITE);
+  const browser = await launchBrowser();
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'figgleberry-downloads-'));
+  try {
+    const page = await game.openGame(browser, site.url);
+    const session = await page.createCDPSession();
+    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    await game.playAs(page, 'Jenny');
+    const line = await game.missOneAddition(page);
+    await page.focus('#child-files');
+    await page.waitForFunction(() => document.getElementById('child-files').value === 'Jenny.DAT');
+    await page.click('#download');
+    assert.deepStrictEqual(await waitForFile(path.join(downloads, 'Jenny.DAT')), Buffer.from(line, 'latin1'));
+
+    // Another child's file, from another computer, in another letter case.
+    const loaded = path.join(downloads, 'TOM.DAT');
+    fs.writeFileSync(loaded, ' 3 x 4 =\r\n 8 / 2 =\r\n', 'latin1');
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#upload-label')]);
+    await chooser.accept([loaded]);
+    await page.waitForFunction(() => /TOM\.DAT loaded/.test(document.getElementById('file-note').textContent));
+    await game.typeKeys(page, 'C\r');
+    await game.waitForRow(page, 15, 'What is your first name?');
+    await game.typeKeys(page, 'Tom\r');
+    await game.waitForRow(page, 17, 'what');
+    await game.typeKeys(page, 'P\r');
+    await game.waitForRow(page, 13, 'roblems you');
+    await game.typeKeys(page, 'P\r');
+    await page.waitForSelector('#printout');
+    const printed = await page.$eval('#printout', (frame) => frame.contentDocument.body.innerText);
+    assert.match(printed, / 3 x 4 =\s+ 8 \/ 2 =/);
+    // The parent's list names both children's files.
+    const names = await page.$$eval('#child-files option', (options) => options.map((option) => option.value));
+    assert.deepStrictEqual(names, ['Jenny.DAT', 'TOM.DAT']);
+  } finally {
+    await browser.close();
+    site.close();
+    fs.rmSync(downloads, { recursive: true, force: true });
+  }
+});

@@ -1,0 +1,28 @@
+// Debian's chromium, headless, through puppeteer-core: never a downloaded browser.
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+const CHROMIUM = process.env.FIGGLEBERRY_CHROMIUM || '/usr/bin/chromium';
+
+// A fresh profile each time, nothing that reaches out to the network by itself; no sandbox only
+// where chromium refuses one, as root.
+async function launchBrowser() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'figgleberry-chromium-'));
+  const args = [
+    '--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--disable-quic', `--user-data-dir=${profile}`,
+  ];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({ executablePath: CHROMIUM, args, headless: true, protocolTimeout: 60000 });
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  return browser;
+}
+
+module.exports = { launchBrowser };

@@ -1,0 +1,88 @@
+// The site in Debian's chromium: what a child sees, types and leaves behind.
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const path = require('path');
+const { launchBrowser } = require('./lib/browser');
+const { serveSite } = require('./lib/site_server');
+const { readFrame, differences } = require('./lib/screen');
+const game = require('./lib/game');
+
+const SITE = process.env.FIGGLEBERRY_SITE || path.join(__dirname, '../../build/web/site');
+
+let browser;
+let site;
+test.before(async () => {
+  site = await serveSite(SITE);
+  browser = await launchBrowser();
+});
+test.after(async () => {
+  await browser?.close();
+  site?.close();
+});
+
+test('the greeting is drawn in Unifont glyphs and the VGA colours, zoomed whole between black bars', async () => {
+  // 1000 x 700 CSS pixels at a device pixel ratio of 1.5: the canvas has 1500 x (700 - tools) x 1.5
+  // real pixels, and the zoom is the largest whole number that fits.
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: 1.5 });
+  await page.goto(site.url);
+  await page.waitForSelector('body[data-ready]');
+  await game.start(page);
+  await game.waitForRow(page, 15, 'What is your first name?');
+  const frame = await readFrame(page);
+  assert.deepStrictEqual([frame.width, frame.zoom], [1500, Math.floor(Math.min(1500 / 640, frame.height / 400))]);
+  assert.ok(frame.bars.length > 0 && frame.bars.every((colour) => colour === 0), `bars ${frame.bars}`);
+  assert.strictEqual(frame.smoothed, 0);
+  // Colour numbers: 10 light green, 15 white, 2 green.
+  const expected = [
+    [4, 4, 'HI!', 10, 2],
+    [6, 4, 'My name is', 15, 2],
+    [7, 4, 'Nimbo Slatewhisk,', 15, 2],
+    [11, 4, 'All my friends do.', 15, 2],
+    [15, 4, 'What is your first name?', 15, 2],
+  ];
+  const wrong = expected.flatMap(([row, column, text, fg, bg]) => differences(frame, row, column, text, fg, bg));
+  assert.deepStrictEqual(wrong, []);
+  // The field's underscore blinks, white on green, while the program waits for the name.
+  const phases = new Set();
+  for (let look = 0; look < 40 && phases.size < 2; ++look) {
+    const now = await readFrame(page);
+    if (differences(now, 15, 29, '_', 15, 2).length === 0) phases.add('shown');
+    if (differences(now, 15, 29, ' ', 15, 2).length === 0) phases.add('hidden');
+    await new Promise((resolve) => setTimeout(resolve, 60));
+  }
+  assert.deepStrictEqual([...phases].sort(), ['hidden', 'shown']);
+  // Screen readers get the same rows as text, announced as they change.
+  assert.strictEqual(await page.$eval('#screen-text', (mirror) => mirror.getAttribute('aria-live')), 'polite');
+  const rows = await game.screenRows(page);
+  assert.strictEqual(rows.length, 1 + 25 + 1);
+  assert.match(rows[15], /What is your first name\?/);
+  assert.match(rows[4], /HI!/);
+  assert.deepStrictEqual(page.errors ?? [], []);
+  await page.close();
+});
+
+test('a missed problem is in storage byte for byte, and after a reload in the printed list', async () => {
+  const page = await game.openGame(browser, site.url);
+  await game.playAs(page, 'Jenny');
+  assert.deepStrictEqual(await game.storedFile(page, 'Jenny.DAT'), []);
+  const line = await game.missOneAddition(page);
+  assert.deepStrictEqual(await game.storedFile(page, 'Jenny.DAT'), Array.from(Buffer.from(line, 'latin1')));
+
+  await page.reload();
+  await page.waitForSelector('body[data-ready]');
+  await game.playAs(page, 'jenny');
+  await game.typeKeys(page, 'P\r');
+  await game.waitForRow(page, 13, 'roblems you');
+  await game.typeKeys(page, 'P\r');
+  await page.waitForSelector('#printout');
+  const printed = await page.$eval('#printout', (frame) => frame.contentDocument.body.innerText);
+  assert.ok(printed.includes(line.trimEnd()), printed);
+  assert.ok(printed.includes('FIGGLEBERRY v1.5'), printed);
+  // The keys come back to the game after the print dialog.
+  await game.waitForRow(page, 4, 'Print 25 Problems');
+  await game.typeKeys(page, '\x1b');
+  await game.waitForRow(page, 17, 'what');
+  await page.close();
+});

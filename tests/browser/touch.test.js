@@ -1,0 +1,56 @@
+// A tablet without a keyboard: the keypad appears at the first touch and types into the fields.
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const path = require('path');
+const { launchBrowser } = require('./lib/browser');
+const { serveSite } = require('./lib/site_server');
+const game = require('./lib/game');
+
+const SITE = process.env.FIGGLEBERRY_SITE || path.join(__dirname, '../../build/web/site');
+
+async function tapKeys(page, keys) {
+  for (const key of keys) {
+    const letter = /^[A-Z]$/.test(key);
+    const lettersShown = await page.$eval('#letter-keys', (letters) => !letters.hidden);
+    if (letter !== lettersShown && key.length === 1) await page.tap('#letters-or-digits');
+    await page.tap(`#keypad button[data-key="${key}"]`);
+  }
+}
+
+test('the keypad types a name, a menu letter and an answer on a touch screen', async () => {
+  const site = await serveSite(SITE);
+  const browser = await launchBrowser();
+  try {
+    const page = await browser.newPage();
+    await page.emulate({
+      userAgent: 'Mozilla/5.0 (Linux; Android 14; Tablet) Chrome/156.0 Safari/537.36',
+      viewport: { width: 1024, height: 768, isMobile: true, hasTouch: true, isLandscape: true },
+    });
+    await page.goto(site.url);
+    await page.waitForSelector('body[data-ready]');
+    assert.strictEqual(await page.$eval('#keypad', (keypad) => keypad.hidden), true);
+    await page.tap('#start');
+    await page.waitForSelector('#keypad:not([hidden])');
+    await game.waitForRow(page, 15, 'What is your first name?');
+    await tapKeys(page, ['T', 'O', 'M', 'Enter']);
+    await game.waitForRow(page, 17, 'TOM,');
+    await tapKeys(page, ['A', 'Enter']);
+    await game.waitForRow(page, 17, 'Enter a number 1 - 9');
+    await tapKeys(page, ['1', 'Enter']);
+    const rows = await game.waitForRow(page, 5, '=');
+    const [, first, second] = rows[5].match(/(\d+) \+ (\d+) =/);
+    const answer = String(Number(first) + Number(second));
+    // A wrong digit taken back, then the right answer.
+    await tapKeys(page, ['7', 'Backspace', ...answer.split(''), 'Enter']);
+    // Right: one correct, and the next question once the reaction is over.
+    await page.waitForFunction(() => /QUESTION\s+2\s+CORRECT\s+1/.test(
+      document.getElementById('screen-text').textContent.split('\n')[22]), { polling: 25, timeout: 15000 });
+    await tapKeys(page, ['Escape']);
+    await game.waitForRow(page, 17, 'TOM,');
+    assert.deepStrictEqual(page.errors ?? [], []);
+  } finally {
+    await browser.close();
+    site.close();
+  }
+});

@@ -1,0 +1,26 @@
+// Keeps the whole site in the browser, so that after one visit the game starts with no network.
+// The build writes the version, a digest of the site's files: a new site has a new version, which
+// the browser notices at the next start and installs, and the old files are dropped.
+'use strict';
+const VERSION = '@FIGGLEBERRY_SITE_VERSION@';
+const CACHE = `figgleberry-${VERSION}`;
+const FILES = ['./', 'index.html', 'page.js', 'style.css', 'figgleberry.js', 'figgleberry.wasm', 'nimbo.png',
+               'manifest.webmanifest', 'help.html'];
+
+self.addEventListener('install', (event) => {
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+});
+
+self.addEventListener('activate', (event) => {
+  event.waitUntil(caches.keys()
+    .then((names) => Promise.all(names.filter((name) => name.startsWith('figgleberry-') && name !== CACHE)
+      .map((name) => caches.delete(name))))
+    .then(() => self.clients.claim()));
+});
+
+self.addEventListener('fetch', (event) => {
+  if (event.request.method !== 'GET') return;
+  event.respondWith(caches.open(CACHE)
+    .then((cache) => cache.match(event.request, { ignoreSearch: true }))
+    .then((cached) => cached || fetch(event.request)));
+});
