@@ -5,6 +5,7 @@
 #include "console/file_channel.h"
 #include "console/printer_channel.h"
 #include "console/speaker.h"
+#include "program/game_origin.h"
 #include "program/game_state.h"
 #include "program/random_source.h"
 
@@ -26,6 +27,7 @@ struct Program {
     RandomSource random;
     FileChannel files;
     ErrorHandling errorHandling = ErrorHandling::Off;
+    GameOrigin origin;  // told by main, for the information screen's help
 
     // Every channel the program holds is closed here and only here: the end of the program,
     // the stop after an error and every restart come through this one place.
