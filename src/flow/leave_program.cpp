@@ -6,7 +6,7 @@
 namespace figgleberry {
 
 void leaveProgram(Program& program) {
-    showInformationScreen(program.console);
+    showInformationScreen(program.console, program.help);
     Console& console = program.console;
     console.clear();
     program.closeAllChannels();

@@ -6,6 +6,7 @@
 #include "console/printer_channel.h"
 #include "console/speaker.h"
 #include "program/game_state.h"
+#include "program/help_place.h"
 #include "program/random_source.h"
 
 namespace figgleberry {
@@ -26,6 +27,8 @@ struct Program {
     RandomSource random;
     FileChannel files;
     ErrorHandling errorHandling = ErrorHandling::Off;
+    // Chosen by main with the backends: the browser's game points to its site.
+    HelpPlace help = HelpPlace::GameFolder;
 
     // Every channel the program holds is closed here and only here: the end of the program,
     // the stop after an error and every restart come through this one place.

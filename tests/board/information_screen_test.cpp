@@ -102,6 +102,17 @@ TEST_F(InformationScreen, ShowsTheCreditsUntilAKeyThenLeavesTheBoardClearedAndTh
     expectRows(rig.screen(), 1, glyphs, colours);
 }
 
+TEST_F(InformationScreen, InABrowserItPointsToTheSitesHelpPageAndTheBrowser) {
+    rig.keys.type("x", 1s);
+    showInformationScreen(rig.program.console, HelpPlace::Website);
+    std::vector<std::string> glyphs = kInformationGlyphs;
+    glyphs[6] = "▓ Read the help             │          ▓";
+    glyphs[7] = "▓ page: the Help            ╘          ▓";
+    glyphs[8] = "▓ link below.                          ▓";
+    glyphs[14] = "▓ file named after them in the browser.▓";
+    expectRows(rig.display.shown(), 1, glyphs, kInformationColours);
+}
+
 TEST_F(InformationScreen, TheKeyThatEndsItNeverReachesTheNextField) {
     rig.keys.type("x", 1s);
     rig.keys.type("Zo\r", 1s);
