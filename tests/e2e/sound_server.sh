@@ -83,9 +83,11 @@ expected="1047 109
 2093 219"
 heard=$(awk '
     function flush() { if (hertz != "") printf "%.0f %.0f\n", hertz, length_ms; hertz = "" }
+    function take(piece_hertz, piece_ms) { if (piece_ms > longest) { hertz = piece_hertz; longest = piece_ms } }
     $1 == "sound" && $3 < 1 { next }
-    $1 == "sound" && hertz != "" && ($2 - hertz) ^ 2 < 4 && gap < 10 { length_ms += gap + $3; gap = 0; next }
-    $1 == "sound" { flush(); hertz = $2; length_ms = $3; gap = 0; next }
+    # A note named by its longest piece: a sliver of a few milliseconds measures its pitch coarsely.
+    $1 == "sound" && hertz != "" && ($2 - hertz) ^ 2 < 4 && gap < 10 { length_ms += gap + $3; gap = 0; take($2, $3); next }
+    $1 == "sound" { flush(); hertz = $2; longest = $3; length_ms = $3; gap = 0; next }
     $1 == "silence" { if (hertz != "" && $2 >= 10) flush(); gap = $2 }
     END { flush() }
 ' "$FB_DIR/spans")
