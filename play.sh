@@ -15,11 +15,12 @@ serve_site() {
         esac
     done
     ensure_packages "${WEB_PACKAGES[@]}"
+    choose_build_root
     say "building the site (the first time takes a few minutes)..."
-    configure_and_build_web "$figgleberry_root/build/web" -DFIGGLEBERRY_TESTS=OFF
+    configure_and_build_web "$build_root/web" -DFIGGLEBERRY_TESTS=OFF
     say "open http://localhost:$port/ in a web browser; Ctrl-C here stops serving"
-    say "(to put the game on a web site, copy the folder build/web/site/ to it: see docs/web.md)"
-    exec python3 -m http.server --bind 127.0.0.1 --directory "$figgleberry_root/build/web/site" "$port"
+    say "(to put the game on a web site, copy the folder $build_root/web/site/ to it: see docs/web.md)"
+    exec python3 -m http.server --bind 127.0.0.1 --directory "$build_root/web/site" "$port"
 }
 
 if [ "${1:-}" = "--web" ]; then
@@ -28,7 +29,8 @@ if [ "${1:-}" = "--web" ]; then
 fi
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${PLAY_PACKAGES[@]}"
+choose_build_root
 say "building (the first time takes a minute)..."
-configure_and_build "$figgleberry_root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFIGGLEBERRY_TESTS=OFF \
+configure_and_build "$build_root" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFIGGLEBERRY_TESTS=OFF \
     -DFIGGLEBERRY_BENCHMARKS=OFF
-exec "$figgleberry_root/build/app/figgleberry" "$@"
+exec "$build_root/app/figgleberry" "$@"

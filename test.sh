@@ -31,7 +31,7 @@ check_format() {
 run_suite() {
     local name=$1
     shift
-    local dir="$figgleberry_root/build/$name"
+    local dir="$build_root/$name"
     say "building the $name suite in $dir"
     configure_and_build "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFIGGLEBERRY_WERROR=ON "$@"
     say "running the $name suite"
@@ -39,7 +39,7 @@ run_suite() {
 }
 
 run_web_suite() {
-    local dir="$figgleberry_root/build/web"
+    local dir="$build_root/web"
     install_browser_driver
     say "building the browser site and the wasm suites in $dir"
     configure_and_build_web "$dir" -DFIGGLEBERRY_TESTS=ON
@@ -57,6 +57,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$figgleberry_root/tests/lsan_suppressions.txt:print_suppressions=0"
 check_format
 check_layers
+choose_build_root
 FIGGLEBERRY_SOAK_KEYS=$soak_keys run_suite plain
 FIGGLEBERRY_SOAK_KEYS=$((soak_keys / 5)) run_suite sanitized -DFIGGLEBERRY_SANITIZE=ON -DFIGGLEBERRY_BENCHMARKS=OFF
 run_suite fuzz -DCMAKE_CXX_COMPILER=clang++ -DFIGGLEBERRY_FUZZ=ON -DFIGGLEBERRY_SANITIZE=ON \

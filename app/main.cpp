@@ -47,6 +47,7 @@ constexpr std::string_view kHelp =
 struct Frontend {
     std::unique_ptr<Display> display;  // owns the backend
     Keyboard* keyboard = nullptr;
+    bool filesAtHome = false;  // the game went to the home folder for its user files
 };
 
 template <class Backend>
@@ -60,17 +61,21 @@ enum class DisplayChoice { Automatic, Terminal, Window };
 // A game started with no terminal came from the desktop menu, whose working folder nobody chose:
 // it opens its window and keeps the players' files in the home folder.
 Frontend openFrontend(DisplayChoice choice) {
+    bool filesAtHome = false;
     if (choice == DisplayChoice::Automatic) {
         if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
             return frontendOf(std::make_unique<TerminalBackend>());
         }
         if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
             std::filesystem::current_path(home);
+            filesAtHome = true;
         }
         choice = DisplayChoice::Window;
     }
     if (choice == DisplayChoice::Window) {
-        return frontendOf(std::make_unique<DesktopWindow>(loadUnifont(unifontSearchPath())));
+        Frontend window = frontendOf(std::make_unique<DesktopWindow>(loadUnifont(unifontSearchPath())));
+        window.filesAtHome = filesAtHome;
+        return window;
     }
     return frontendOf(std::make_unique<TerminalBackend>());
 }
@@ -89,12 +94,35 @@ std::optional<DisplayChoice> displayChoiceOf(int argc, char** argv) {
     return std::nullopt;
 }
 
-// The printing module lies where the build put it beside this binary; a binary found through
-// /proc/self/exe cannot be pointed at another module by its current folder or its environment.
-std::filesystem::path printingModule() {
+// This binary, found through /proc/self/exe: neither its current folder nor its environment can
+// point it at another module or guide. Empty when it cannot be read.
+std::filesystem::path thisBinary() {
     std::error_code unreadable;
     const std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", unreadable);
-    return unreadable ? std::filesystem::path() : binary.parent_path() / FIGGLEBERRY_PRINTING_MODULE;
+    return unreadable ? std::filesystem::path() : binary;
+}
+
+// The printing module lies where the build put it beside this binary.
+std::filesystem::path printingModule() {
+    const std::filesystem::path binary = thisBinary();
+    return binary.empty() ? binary : binary.parent_path() / FIGGLEBERRY_PRINTING_MODULE;
+}
+
+// Where this binary's guide is: installed beside it (PREFIX/bin/figgleberry and
+// PREFIX/share/doc/figgleberry/README.md), or in the sources it was built from.
+GameOrigin originOf(const Frontend& frontend) {
+    GameOrigin origin;
+    origin.filesAtHome = frontend.filesAtHome;
+    std::error_code ignored;
+    const std::filesystem::path binary = thisBinary();
+    const std::filesystem::path installed = binary.parent_path().parent_path() / FIGGLEBERRY_DOCDIR;
+    if (!binary.empty() && std::filesystem::is_regular_file(installed / "README.md", ignored)) {
+        origin.guide = GameOrigin::Guide::Installed;
+        origin.installedGuideFolder = (installed / "").string();
+    } else if (std::filesystem::is_regular_file(std::filesystem::path(FIGGLEBERRY_SOURCE_DIR) / "README.md", ignored)) {
+        origin.guide = GameOrigin::Guide::InTheSources;
+    }
+    return origin;
 }
 
 // PRINTER naming a printer device of this machine prints to it directly; anything else is a
@@ -136,6 +164,7 @@ int answerArguments(int argc, char** argv) {
     const std::unique_ptr<ToneOutput> tones = openToneOutput(clock);
     Program program(Devices{*frontend.display, *frontend.keyboard, clock, std::filesystem::current_path(),
                             printers.chosen(), *tones});
+    program.origin = originOf(frontend);
     try {
         runProgram(program);
     } catch (ProgramExit& exit) {
@@ -161,8 +190,10 @@ int main(int argc, char** argv) {
             std::cerr << exit.message << '\n';
         }
         return exit.status;
-    } catch (const TerminationRequested&) {
-        return 0;
+    } catch (const TerminationRequested& termination) {
+        // Ended by a signal, the status says which, as shells and service managers expect; a
+        // closed window is the player's own way out.
+        return termination.signal == 0 ? 0 : 128 + termination.signal;
     } catch (const DeviceError& error) {
         std::cerr << "figgleberry: " << error.what() << '\n';
         return 1;

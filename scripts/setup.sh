@@ -9,10 +9,12 @@ PLAY_PACKAGES=(unifont)
 # print scheduler with a PDF queue and PDF tools, a virtual X display with a window manager (full
 # screen is its to grant), input and screenshot tools (and X's test extension for the window
 # benchmark), a check of the launcher entry, the test and benchmark libraries, clang's fuzzing
-# runtime, and a sound server the sound tests and benchmarks start for themselves.
+# runtime, a sound server the sound tests and benchmarks start for themselves, and for the
+# terminals that are not UTF-8 the locale sources (to make a Latin-1 locale) and a terminal
+# emulator in Python that shows what such a terminal would.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev tmux cups cups-client printer-driver-cups-pdf
                poppler-utils xvfb xdotool x11-apps openbox libx11-dev libxtst-dev desktop-file-utils clang
-               libclang-rt-14-dev clang-format python3 procps pulseaudio pulseaudio-utils)
+               libclang-rt-14-dev clang-format python3 procps pulseaudio pulseaudio-utils locales python3-pyte)
 
 # What the browser site needs: Debian's emscripten (its own clang, lld and binaryen; it brings node),
 # the font its glyphs are picked from, googletest's sources for the wasm suites, and python3, whose
@@ -59,12 +61,37 @@ ensure_packages() {
     fi
 }
 
-# configure_and_build DIR [cmake options...]: a quiet build whose log is shown only when it fails.
+# Sets build_root to where this account builds this checkout: its build/ folder when that is ours
+# or can be made, else a folder in our own cache. What one account leaves in another's build
+# folder stops the other's next build, and a checkout may be read-only to all but its owner.
+choose_build_root() {
+    build_root="$figgleberry_root/build"
+    local reason
+    if [ -e "$build_root" ] && ! { [ -O "$build_root" ] && [ -w "$build_root" ]; }; then
+        reason="its build folder $build_root belongs to $(stat -c %U "$build_root")"
+    elif [ ! -e "$build_root" ] && ! [ -w "$figgleberry_root" ]; then
+        reason="the folder $figgleberry_root is not writable for you ($(id -un))"
+    else
+        return 0
+    fi
+    local cache=${XDG_CACHE_HOME:-${HOME:-/nonexistent}/.cache}
+    # One build folder per checkout: a build folder knows the sources it was made from.
+    build_root="$cache/figgleberry/build${figgleberry_root//\//-}"
+    if ! mkdir -p "$build_root" 2>/dev/null || ! [ -w "$build_root" ]; then
+        say "I cannot build here: $reason, and $cache is not writable either."
+        say "Copy the folder $figgleberry_root into your home folder and run ./play.sh there."
+        exit 1
+    fi
+    say "$reason: I build in $build_root instead."
+}
+
+# configure_and_build DIR [cmake options...]: a quiet build whose log, in DIR, is shown only when
+# it fails.
 configure_and_build() {
     local dir=$1
     shift
-    local log="$dir.log"
-    mkdir -p "$(dirname "$log")"
+    local log="$dir/build.log"
+    mkdir -p "$dir"
     if ! { cmake -S "$figgleberry_root" -B "$dir" "$@" && cmake --build "$dir" -j "$(nproc)"; } >"$log" 2>&1; then
         tail -n 60 "$log" >&2
         say "the build failed; the whole log is in $log"
@@ -81,10 +108,10 @@ ensure_npm() {
 install_browser_driver() {
     ensure_npm
     local folder="$figgleberry_root/tests/browser"
-    mkdir -p "$figgleberry_root/build"
-    if ! (cd "$folder" && npm ci --no-audit --no-fund --loglevel=error) >"$figgleberry_root/build/npm.log" 2>&1; then
-        tail -n 30 "$figgleberry_root/build/npm.log" >&2
-        say "could not install the browser tests' node packages; the whole log is in build/npm.log"
+    mkdir -p "$build_root"
+    if ! (cd "$folder" && npm ci --no-audit --no-fund --loglevel=error) >"$build_root/npm.log" 2>&1; then
+        tail -n 30 "$build_root/npm.log" >&2
+        say "could not install the browser tests' node packages; the whole log is in $build_root/npm.log"
         exit 1
     fi
 }

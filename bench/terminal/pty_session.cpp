@@ -39,6 +39,8 @@ PtySession::PtySession(const std::string& binary, int columns, int rows, const c
     if (pid_ == 0) {
         if (chdir(folder_.c_str()) != 0) _exit(127);
         setenv("TERM", terminalType, 1);
+        // The figures are those of a UTF-8 terminal, whatever the locale the benchmark runs in.
+        setenv("LC_ALL", "C.UTF-8", 1);
         execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }

@@ -6,7 +6,7 @@
 namespace figgleberry {
 
 void leaveProgram(Program& program) {
-    showInformationScreen(program.console, program.help);
+    showInformationScreen(program.console, program.origin);
     Console& console = program.console;
     console.clear();
     program.closeAllChannels();

@@ -49,7 +49,7 @@ void dispatch(Program& program, char letter) {
         case 'C': changeUser(program);
         case 'I':
             clearBoard(program.console);
-            showInformationScreen(program.console, program.help);
+            showInformationScreen(program.console, program.origin);
             drawTitleLine(program.console);
             break;
         default: break;

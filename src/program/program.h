@@ -5,8 +5,8 @@
 #include "console/file_channel.h"
 #include "console/printer_channel.h"
 #include "console/speaker.h"
+#include "program/game_origin.h"
 #include "program/game_state.h"
-#include "program/help_place.h"
 #include "program/random_source.h"
 
 namespace figgleberry {
@@ -27,8 +27,7 @@ struct Program {
     RandomSource random;
     FileChannel files;
     ErrorHandling errorHandling = ErrorHandling::Off;
-    // Chosen by main with the backends: the browser's game points to its site.
-    HelpPlace help = HelpPlace::GameFolder;
+    GameOrigin origin;  // told by main, for the information screen's help
 
     // Every channel the program holds is closed here and only here: the end of the program,
     // the stop after an error and every restart come through this one place.

@@ -5,27 +5,27 @@ set -euo pipefail
 source "$(dirname "$0")/lib/tmux_session.sh"
 
 # Rows 1 to 23 of the game as the frame, the last opening picture and the greeting leave them; the
-# Board's blocks still show around the texts and the face.
+# Board's blocks reach the terminal as blanks on green, like the cleared parts around the texts.
 expected=(
     "▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓"
-    "▓██████████████████████████████████████▓"
-    "▓██████████████████████████████████████▓"
-    "▓██HI!█████████████      _      _     █▓"
-    "▓██████████████████      ┌┐    ┌┐     █▓"
-    "▓██My name is██████      ▀┘    ▀┘     █▓"
-    "▓██Nimbo Slatewhisk,        │         █▓"
-    "▓██but you can█████         ╘         █▓"
-    "▓██call me Nimbo.██                   █▓"
-    "▓██████████████████     └┬▄▄▄▄▄▄┬┘    █▓"
-    "▓██All my friends do.    │▀▀▀▀▀▀│     █▓"
-    "▓██████████████████      └──────┘     █▓"
-    "▓██████████████████████████████████████▓"
-    "▓██████████████████████████████████████▓"
-    "▓██What is your first name?█_██████████▓"
-    "▓██████████████████████████████████████▓"
-    "▓██████████████████████████████████████▓"
-    "▓██████████████████████████████████████▓"
-    "▓█<Esc> to Exit██████▬█▬█▬██▀▀▀████████▓"
+    "▓                                      ▓"
+    "▓                                      ▓"
+    "▓  HI!                   _      _      ▓"
+    "▓                        ┌┐    ┌┐      ▓"
+    "▓  My name is            ▀┘    ▀┘      ▓"
+    "▓  Nimbo Slatewhisk,        │          ▓"
+    "▓  but you can              ╘          ▓"
+    "▓  call me Nimbo.                      ▓"
+    "▓                       └┬▄▄▄▄▄▄┬┘     ▓"
+    "▓  All my friends do.    │▀▀▀▀▀▀│      ▓"
+    "▓                        └──────┘      ▓"
+    "▓                                      ▓"
+    "▓                                      ▓"
+    "▓  What is your first name? _          ▓"
+    "▓                                      ▓"
+    "▓                                      ▓"
+    "▓                                      ▓"
+    "▓ <Esc> to Exit      ▬ ▬ ▬  ▀▀▀        ▓"
     "▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓"
     "▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓"
     "                                        "
@@ -34,10 +34,10 @@ expected=(
 
 # One cell of the game (row, column) and its look, as the xterm-256 entries nearest to the text
 # palette: brown 130, green 34, light green 83, white 231, dark grey 240, blue 19, yellow 227,
-# black 16.
+# black 16. A blank's foreground shows nowhere: any will do.
 styles=(
     "1 1 fg=130 bg=16"
-    "2 2 fg=34 bg=16"
+    "2 2 fg=* bg=34"
     "4 4 fg=83 bg=34"
     "4 26 fg=231 bg=34"
     "7 20 fg=231 bg=34"
@@ -61,7 +61,7 @@ fb_pass "frame, Board, tray row, title line, laughing face and greeting at their
 for style in "${styles[@]}"; do
     read -r row column look <<<"$style"
     shown=$(fb_style_at "$row" $((column + 20)))
-    [ "$shown" = "$look" ] || fb_fail "the cell at row $row, column $column looks \"$shown\" instead of \"$look\""
+    [[ "$shown" == $look ]] || fb_fail "the cell at row $row, column $column looks \"$shown\" instead of \"$look\""
 done
 fb_pass "their colours"
 

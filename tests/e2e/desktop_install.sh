@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# `cmake --install` puts the game, its launcher entry and Nimbo's icon where a desktop looks for
-# them, and `cpack` wraps the same files in a Debian package that depends on what the game loads.
-# The printing module goes where the game looks for it: the same place relative to the binary as
-# in the build folder.
+# `cmake --install` puts the game, its launcher entry, Nimbo's icon and the guide where a desktop
+# looks for them, and `cpack` wraps the same files in a Debian package that depends on what the
+# game loads and says where problems are reported. The printing module goes where the game looks
+# for it: the same place relative to the binary as in the build folder.
 set -euo pipefail
 : "${FIGGLEBERRY_BIN:?FIGGLEBERRY_BIN names the game binary}"
 build=$(cd "$(dirname "$FIGGLEBERRY_BIN")/.." && pwd)
@@ -68,7 +68,12 @@ for package in libncursesw6 libsdl2-2.0-0 libcups2 unifont libstdc++6; do
 done
 contents=$(dpkg-deb -c "$deb")
 for file in ./usr/bin/figgleberry ".$module" ./usr/share/applications/figgleberry.desktop \
-    ./usr/share/icons/hicolor/256x256/apps/figgleberry.png; do
+    ./usr/share/icons/hicolor/256x256/apps/figgleberry.png ./usr/share/doc/figgleberry/README.md \
+    ./usr/share/doc/figgleberry/docs/desktop.md; do
     grep -qF " $file" <<<"$contents" || fail "the package lacks $file"
 done
+# Reports go to the issue tracker, and nobody is given an address that reaches no one.
+maintainer=$(dpkg-deb -f "$deb" Maintainer)
+[[ "$maintainer" != *@* ]] || fail "the package names a mail address as its maintainer: $maintainer"
+dpkg-deb -f "$deb" Description | grep -q "issue tracker" || fail "the package does not say where to report problems"
 echo "ok: installed and packaged as $(basename "$deb")"

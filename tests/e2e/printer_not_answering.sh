@@ -102,10 +102,7 @@ for signal in TERM INT HUP; do
     fb_poll 3 fb_not fb_running || fb_fail "the game did not end within 3 s of SIG$signal"
     ended_after=$((FB_POLLS * 50))
     status=$(fb_wait_exit)
-    case "$status" in
-        0 | $((128 + $(signal_number "$signal")))) ;;
-        *) fb_fail "the game ended with status $status after SIG$signal" ;;
-    esac
+    [ "$status" = $((128 + $(signal_number "$signal"))) ] || fb_fail "the game ended with status $status after SIG$signal"
     fb_expect_sane
     cmp -s "$FB_PLAY/Jenny.DAT" "$FB_DIR/Jenny.DAT.before" || fb_fail "Jenny.DAT changed"
     fb_resume_scheduler

@@ -2,7 +2,7 @@
 # Every way out in the middle of a quiz, while a wrong answer's reaction shows and its tone
 # sounds, leaves the terminal sane: line editing and echo on, the cursor shown, the main screen
 # back. Ctrl-C and Ctrl-\ typed at the keyboard and the termination signals end the game with
-# status 0; a crash signal kills it only after the terminal is restored. A terminal closed under
+# 128 and the signal's number; a crash signal kills it only after the terminal is restored. A terminal closed under
 # the game ends it at once, at the menu and in a quiz, and the user file keeps its lines whole.
 # (Esc is taken through menu_session.sh and quiz_session.sh, an unhandled error's stop through
 # stop_on_error.sh, signals at the menu through termination_signals.sh.)
@@ -32,21 +32,23 @@ in_reaction() {
     fb_game_at "No" 13 29
 }
 
-# A tmux key name, or a signal to send.
-ways_out=("key:C-c" 'key:C-\' signal:TERM signal:HUP signal:INT signal:QUIT signal:SEGV signal:ABRT)
-for way in "${ways_out[@]}"; do
+# A tmux key name or a signal to send, and the exit status: the signal's, or "crash" for any
+# death by a signal (a sanitizer may report it first and abort).
+ways_out=("key:C-c 130" 'key:C-\ 131' "signal:TERM 143" "signal:HUP 129" "signal:INT 130" "signal:QUIT 131"
+          "signal:SEGV crash" "signal:ABRT crash")
+for way_out in "${ways_out[@]}"; do
+    read -r way expected <<<"$way_out"
     in_reaction
     case "$way" in
         key:*) fb_keys "${way#key:}" ;;
         signal:*) fb_signal "${way#signal:}" ;;
     esac
     status=$(fb_wait_exit 20)
-    case "$way" in
-        signal:SEGV | signal:ABRT)
-            [ "$status" -gt 128 ] || fb_fail "$way during a reaction ended the game with status $status"
-            ;;
-        *) [ "$status" = 0 ] || fb_fail "$way during a reaction ended the game with status $status" ;;
-    esac
+    if [ "$expected" = crash ]; then
+        [ "$status" -gt 128 ] || fb_fail "$way during a reaction ended the game with status $status"
+    else
+        [ "$status" = "$expected" ] || fb_fail "$way during a reaction ended the game with status $status, not $expected"
+    fi
     fb_expect_sane
     fb_pass "$way during a reaction: status $status, the terminal sane"
 done

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# SIGTERM, SIGHUP, SIGINT and SIGQUIT at the main menu end the game with status 0 and a sane
-# terminal; a crash signal still restores the terminal before the process dies of it. Every way
-# of ending the game while a wrong answer's "No" shows leaves that miss in the user file.
+# SIGTERM, SIGHUP, SIGINT and SIGQUIT at the main menu end the game with a sane terminal and the
+# status a shell gives a program the signal ended, 128 and the signal's number; a crash signal
+# still restores the terminal before the process dies of it. Every way of ending the game while a
+# wrong answer's "No" shows leaves that miss in the user file. (The window's signals are in
+# window_session.sh.)
 set -euo pipefail
 source "$(dirname "$0")/lib/tmux_session.sh"
 
@@ -13,13 +15,16 @@ at_menu() {
     fb_wait_at "what would you like to do?" 17 31
 }
 
-for signal in TERM HUP INT QUIT; do
+# signal, exit status
+endings=("TERM 143" "HUP 129" "INT 130" "QUIT 131")
+for ending in "${endings[@]}"; do
+    read -r signal expected <<<"$ending"
     at_menu
     fb_signal "$signal"
     status=$(fb_wait_exit)
-    [ "$status" = 0 ] || fb_fail "SIG$signal ended the game with status $status"
+    [ "$status" = "$expected" ] || fb_fail "SIG$signal ended the game with status $status, not $expected"
     fb_expect_sane
-    fb_pass "SIG$signal at the menu"
+    fb_pass "SIG$signal at the menu: status $status"
 done
 
 for signal in SEGV ABRT; do
@@ -56,20 +61,19 @@ expect_miss_kept() {
     fb_pass "$how while \"No\" showed: the miss is in the file"
 }
 
-for signal in TERM HUP INT QUIT KILL; do
+for ending in "${endings[@]}" "KILL 137"; do
+    read -r signal expected <<<"$ending"
     at_no
     fb_signal "$signal"
     status=$(fb_wait_exit)
-    expected_status=0
-    [ "$signal" != KILL ] || expected_status=137
-    [ "$status" = "$expected_status" ] || fb_fail "SIG$signal while \"No\" showed ended the game with status $status"
+    [ "$status" = "$expected" ] || fb_fail "SIG$signal while \"No\" showed ended the game with status $status"
     expect_miss_kept "SIG$signal"
 done
 
 at_no
 fb_keys C-c
 status=$(fb_wait_exit)
-[ "$status" = 0 ] || fb_fail "Ctrl-C while \"No\" showed ended the game with status $status"
+[ "$status" = 130 ] || fb_fail "Ctrl-C while \"No\" showed ended the game with status $status"
 expect_miss_kept "Ctrl-C"
 
 # The terminal closed: the pane goes and takes the game and its shell with it.

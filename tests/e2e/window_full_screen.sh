@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Full screen as a family's desktop does it: under a window manager on a virtual display, F11 makes
 # the game's window cover the whole screen and F11 again gives the window back at its place and
-# size; Alt+Enter does the same.
+# size; Alt+Enter does the same. The window cannot be made smaller than one whole zoom step.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 : "${FIGGLEBERRY_BIN:?FIGGLEBERRY_BIN names the game binary}"
@@ -70,3 +70,7 @@ for keys in F11 alt+Return; do
     await_placement "$windowed"
     echo "ok: $keys fills the screen and gives the window back at $windowed"
 done
+
+xdotool windowsize "$window" 320 200
+await_placement "640x400"
+echo "ok: the window keeps one whole zoom step, 640x400, when made smaller"

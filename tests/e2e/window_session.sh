@@ -2,8 +2,9 @@
 # The game in its own window on a private virtual X display. Screenshots are read cell by cell
 # against the font's glyphs and the VGA palette: the frame, the greeting, the typed name and the
 # main menu at their places, at the default zoom and again after the window was resized. Esc at the
-# menu ends the game with status 0; so do closing the window and SIGTERM. A text screen needs no
-# GPU stack: no GL library is mapped into the game.
+# menu ends the game with status 0, and so does closing the window; a termination signal ends it
+# with 128 and the signal's number. A text screen needs no GPU stack: no GL library is mapped into
+# the game.
 # Started with no terminal and no choice, the game opens the window and works in the home folder;
 # without its font it says what to install; with no display to open it on it says so and ends.
 set -euo pipefail
@@ -130,10 +131,30 @@ mkdir -p "$work/home"
 HOME="$work/home" start_game "$work/launcher" "$FIGGLEBERRY_BIN"
 shows 15 4 15 2 'What is your first name?'
 [ "$(readlink "/proc/$game/cwd")" = "$work/home" ] || fail "the game does not work in the home folder"
+# The information screen says so.
+xdotool type --delay 40 'Jo'
+xdotool key Return
+shows 17 11 15 2 'what would you like to do?'
+xdotool type 'i'
+xdotool key Return
+shows 14 3 15 2 'Missed problems go to a file named'
+shows 15 3 15 2 'after the child, in your home folder.'
 kill -TERM "$game"
 wait_exit
-[ "$status" = 0 ] || fail "SIGTERM ended the windowed game with status $status"
-echo "ok: started with no terminal, the game opens its window in the home folder; SIGTERM ends it with 0"
+[ "$status" = 143 ] || fail "SIGTERM ended the windowed game with status $status"
+echo "ok: started with no terminal, the game opens its window in the home folder and says so"
+
+# The termination signals end the windowed game with 128 and the signal's number, as in a terminal.
+endings=("TERM 143" "HUP 129" "INT 130" "QUIT 131")
+for ending in "${endings[@]}"; do
+    read -r signal expected <<<"$ending"
+    start_game "$work/signal" "$FIGGLEBERRY_BIN" --window
+    shows 1 1 6 0 '▓▓▓▓'
+    kill -s "$signal" "$game"
+    wait_exit
+    [ "$status" = "$expected" ] || fail "SIG$signal ended the windowed game with status $status, not $expected"
+    echo "ok: SIG$signal ends the windowed game with status $status"
+done
 
 # No font: a clear message, no crash.
 status=0

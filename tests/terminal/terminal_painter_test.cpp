@@ -28,6 +28,9 @@ TerminalCodes xtermCodes() {
     codes.bold = "\033[1m";
     codes.blink = "\033[5m";
     codes.reverse = "\033[7m";
+    codes.alternateOn = "\033(0";
+    codes.alternateOff = "\033(B";
+    codes.enableAlternate = "\033)0";
     return codes;
 }
 
@@ -38,16 +41,18 @@ struct Draw {
     std::uint8_t attribute;
 };
 
-// A painter for an 80x25 terminal that knows nothing yet of its cursor or attributes.
-TerminalPainter painterFor(TerminalCodes codes = xtermCodes(), ColourDepth depth = ColourDepth::TwoFiftySix) {
-    TerminalPainter painter(std::move(codes), depth);
+// A painter for an 80x25 UTF-8 terminal that knows nothing yet of its cursor or attributes.
+TerminalPainter painterFor(TerminalCodes codes = xtermCodes(), ColourDepth depth = ColourDepth::TwoFiftySix,
+                           TerminalGlyphs glyphs = TerminalGlyphs::forUtf8()) {
+    TerminalPainter painter(std::move(codes), depth, std::move(glyphs));
     painter.setSize(25, 80);
     return painter;
 }
 
 // The same, its screen just cleared, so that what it sends next stands alone.
-TerminalPainter clearedPainter(TerminalCodes codes = xtermCodes(), ColourDepth depth = ColourDepth::TwoFiftySix) {
-    TerminalPainter painter = painterFor(std::move(codes), depth);
+TerminalPainter clearedPainter(TerminalCodes codes = xtermCodes(), ColourDepth depth = ColourDepth::TwoFiftySix,
+                               TerminalGlyphs glyphs = TerminalGlyphs::forUtf8()) {
+    TerminalPainter painter = painterFor(std::move(codes), depth, std::move(glyphs));
     std::string discarded;
     painter.clear(discarded);
     return painter;
@@ -180,6 +185,156 @@ TEST(TerminalPainter, OnAMonochromeTerminalBackgroundsAreReverseAndBrightForegro
     TerminalPainter painter = clearedPainter(codes, ColourDepth::Monochrome);
     // grey on black is the terminal's own look
     EXPECT_EQ(update(painter, {{0, 0, kLetterA, kWhiteOnGreen}, {0, 1, kLetterA, 0x07}}), "\033[1m\033[7ma\033[ma");
+}
+
+// An ASCII terminal with xterm's line-drawing set.
+TerminalGlyphs asciiGlyphs() {
+    return TerminalGlyphs::forCharset([](char32_t) { return std::optional<std::string>(); },
+                                      "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~");
+}
+
+constexpr std::uint8_t kHorizontalLine = 0xC4;
+
+TEST(TerminalPainter, TheAlternateSetIsSwitchedWhereTheGlyphsChangeSetAndOffAtTheEnd) {
+    TerminalPainter painter = clearedPainter(xtermCodes(), ColourDepth::TwoFiftySix, asciiGlyphs());
+    EXPECT_EQ(update(painter, {{0, 0, kHorizontalLine, kWhiteOnGreen},
+                               {0, 1, kHorizontalLine, kWhiteOnGreen},
+                               {0, 2, kLetterA, kWhiteOnGreen},
+                               {0, 3, kHorizontalLine, kWhiteOnGreen}}),
+              "\033[38;5;231m\033[48;5;34m\033(0qq\033(Ba\033(0q\033[39;49m\033(B");
+}
+
+TEST(TerminalPainter, AfterClearingTheAttributesTheAlternateSetIsChosenAgain) {
+    TerminalPainter painter = clearedPainter(xtermCodes(), ColourDepth::TwoFiftySix, asciiGlyphs());
+    // Turning blink off takes every attribute off, which on some terminals takes the set too.
+    EXPECT_EQ(update(painter, {{0, 0, kHorizontalLine, kBlinkingWhiteOnGreen}, {0, 1, kHorizontalLine, kWhiteOnGreen}}),
+              "\033[5m\033[38;5;231m\033[48;5;34m\033(0q\033[m\033[38;5;231m\033[48;5;34m\033(0q\033[39;49m\033(B");
+}
+
+TEST(TerminalPainter, AClearReadiesTheAlternateSetOnlyForATerminalThatUsesIt) {
+    const struct {
+        const char* name;
+        TerminalGlyphs glyphs;
+        const char* sent;
+    } cases[] = {
+        {"UTF-8", TerminalGlyphs::forUtf8(), "\033[m\033[39;49m\033[H\033[2J"},
+        {"ASCII with line drawing", asciiGlyphs(), "\033[m\033[39;49m\033)0\033[H\033[2J"},
+    };
+    for (const auto& c : cases) {
+        TerminalPainter painter = painterFor(xtermCodes(), ColourDepth::TwoFiftySix, c.glyphs);
+        std::string out;
+        painter.clear(out);
+        EXPECT_EQ(out, c.sent) << c.name;
+    }
+}
+
+constexpr std::uint8_t kFullBlock = 0xDB;
+constexpr std::uint8_t kShade = 0xB2;
+constexpr std::uint8_t kGreenOnBlack = 0x02;
+constexpr std::uint8_t kBrownOnBlack = 0x06;
+
+// Codes of a 16-colour xterm, whose bright backgrounds have codes of their own.
+TerminalCodes sixteenColourCodes() {
+    TerminalCodes codes = xtermCodes();
+    codes.foreground = "\033[%?%p1%{8}%<%t%p1%{30}%+%e%p1%{82}%+%;%dm";
+    codes.background = "\033[%?%p1%{8}%<%t%p1%{40}%+%e%p1%{92}%+%;%dm";
+    return codes;
+}
+
+TerminalCodes monochromeCodes() {
+    TerminalCodes codes = xtermCodes();
+    codes.foreground.clear();
+    codes.background.clear();
+    codes.defaultColours.clear();
+    return codes;
+}
+
+struct BlankCase {
+    const char* name;
+    TerminalCodes codes;
+    ColourDepth depth;
+    TerminalGlyphs glyphs;
+    std::vector<Draw> draws;  // on a cleared screen, in the terminal's own colours
+    const char* sent;
+};
+
+TEST(TerminalPainter, BlanksAndFullBlocksGoAsBlanksOnTheColourTheyShow) {
+    const BlankCase cases[] = {
+        {"a green full block",
+         xtermCodes(),
+         ColourDepth::TwoFiftySix,
+         TerminalGlyphs::forUtf8(),
+         {{0, 0, kFullBlock, kGreenOnBlack}},
+         "\033[48;5;34m "},
+        {"the Board beside the frame keeps the frame's foreground",
+         xtermCodes(),
+         ColourDepth::TwoFiftySix,
+         TerminalGlyphs::forUtf8(),
+         {{0, 0, kShade, kBrownOnBlack}, {0, 1, kFullBlock, kGreenOnBlack}, {0, 2, kFullBlock, kGreenOnBlack}},
+         "\033[38;5;130m\033[48;5;16m▓\033[48;5;34m  "},
+        {"a blank after a letter and a block after the blank cost nothing",
+         xtermCodes(),
+         ColourDepth::TwoFiftySix,
+         TerminalGlyphs::forUtf8(),
+         {{0, 0, kLetterA, kWhiteOnGreen}, {0, 1, ' ', kWhiteOnGreen}, {0, 2, kFullBlock, kGreenOnBlack}},
+         "\033[38;5;231m\033[48;5;34ma  "},
+        {"code 0 and the no-break space are blanks too",
+         xtermCodes(),
+         ColourDepth::TwoFiftySix,
+         TerminalGlyphs::forUtf8(),
+         {{0, 0, 0x00, kYellowOnBlue}, {0, 1, 0xFF, kYellowOnBlue}},
+         "\033[48;5;19m  "},
+        {"a blinking blank shows no blink",
+         xtermCodes(),
+         ColourDepth::TwoFiftySix,
+         TerminalGlyphs::forUtf8(),
+         {{0, 0, ' ', kBlinkingWhiteOnGreen}},
+         "\033[48;5;34m "},
+        {"a blinking full block stays a block: it shows its background half the time",
+         xtermCodes(),
+         ColourDepth::TwoFiftySix,
+         TerminalGlyphs::forUtf8(),
+         {{0, 0, kFullBlock, 0x82}},
+         "\033[5m\033[38;5;34m\033[48;5;16m█"},
+        {"a bright full block on sixteen colours",
+         sixteenColourCodes(),
+         ColourDepth::Sixteen,
+         TerminalGlyphs::forUtf8(),
+         {{0, 0, kFullBlock, 0x0E}},
+         "\033[103m "},
+        {"a bright full block stays a bold block on eight colours, which have no bright background",
+         paddedCodes(),
+         ColourDepth::Eight,
+         TerminalGlyphs::forUtf8(),
+         {{0, 0, kFullBlock, 0x0E}},
+         "\033[1m\033[33m\033[40m█"},
+        {"a dark full block on eight colours",
+         paddedCodes(),
+         ColourDepth::Eight,
+         TerminalGlyphs::forUtf8(),
+         {{0, 0, kFullBlock, kGreenOnBlack}},
+         "\033[42m "},
+        {"a full block in reverse on a monochrome terminal",
+         monochromeCodes(),
+         ColourDepth::Monochrome,
+         TerminalGlyphs::forUtf8(),
+         {{0, 0, kFullBlock, 0x07}},
+         "\033[7m "},
+        {"a full block on an ASCII terminal, which has no glyph for it",
+         xtermCodes(),
+         ColourDepth::TwoFiftySix,
+         asciiGlyphs(),
+         {{0, 0, kFullBlock, kGreenOnBlack}},
+         "\033[48;5;34m "},
+    };
+    for (const BlankCase& c : cases) {
+        TerminalPainter painter = clearedPainter(c.codes, c.depth, c.glyphs);
+        std::string out;
+        for (const Draw& draw : c.draws) {
+            painter.draw(draw.row, draw.column, draw.glyph, draw.attribute, out);
+        }
+        EXPECT_EQ(out, c.sent) << c.name;
+    }
 }
 
 }  // namespace

@@ -29,15 +29,6 @@ std::chrono::nanoseconds steadyNow() {
     return std::chrono::steady_clock::now().time_since_epoch();
 }
 
-// Code page 437 glyphs need a UTF-8 locale. One that is unset or plain C is taken to mean only
-// that nobody chose: today's terminals speak UTF-8.
-void chooseUtf8Locale() {
-    std::setlocale(LC_CTYPE, "");
-    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
-        std::setlocale(LC_CTYPE, "C.UTF-8");
-    }
-}
-
 std::string capability(const char* name) {
     char* value = tigetstr(name);
     if (value == nullptr || value == reinterpret_cast<char*>(-1)) {
@@ -46,9 +37,18 @@ std::string capability(const char* name) {
     return value;
 }
 
+// The locale says which character set the terminal shows: every glyph as itself in UTF-8, the
+// nearest the terminal has in any other (a plain C locale is ASCII).
+TerminalGlyphs glyphsOfLocale() {
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) {
+        return TerminalGlyphs::forUtf8();
+    }
+    return TerminalGlyphs::forCharset(localeCharset(), capability("acsc"));
+}
+
 // Escape sequences that put a crashed program's screen back, from the terminal's own entry.
 std::string restoreSequence() {
-    std::string bytes = capability("sgr0") + capability("cnorm") + capability("rmcup");
+    std::string bytes = capability("sgr0") + capability("rmacs") + capability("cnorm") + capability("rmcup");
     return bytes.empty() ? std::string("\033[0m\033[?25h\033[?1049l") : bytes;
 }
 
@@ -65,6 +65,9 @@ TerminalCodes terminalCodes() {
     codes.bold = capability("bold");
     codes.blink = capability("blink");
     codes.reverse = capability("rev");
+    codes.alternateOn = capability("smacs");
+    codes.alternateOff = capability("rmacs");
+    codes.enableAlternate = capability("enacs");
     codes.scrollsAtBottomRight = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
     if (codes.moveTo.empty()) {
         throw std::runtime_error("this terminal type cannot place the cursor (TERM)");
@@ -132,7 +135,7 @@ TerminalBackend::TerminalBackend() : signals_(STDIN_FILENO, STDOUT_FILENO) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         throw std::runtime_error("this game runs in a terminal: standard input and output must be one");
     }
-    chooseUtf8Locale();
+    std::setlocale(LC_CTYPE, "");
     // Handlers are in place before ncurses starts, so it installs none of its own.
     screen_ = newterm(nullptr, stdout, stdin);
     if (screen_ == nullptr) {
@@ -144,7 +147,7 @@ TerminalBackend::TerminalBackend() : signals_(STDIN_FILENO, STDOUT_FILENO) {
     try {
         TerminalCodes codes = terminalCodes();
         const ColourDepth depth = colourDepthOf(codes);
-        painter_.emplace(std::move(codes), depth);
+        painter_.emplace(std::move(codes), depth, glyphsOfLocale());
     } catch (...) {
         endwin();
         delscreen(screen_);

@@ -111,4 +111,20 @@ TerminalStyle terminalStyleOf(std::uint8_t attribute, ColourDepth depth) {
     return style;
 }
 
+std::optional<TerminalStyle> blankStyleOn(int colour, ColourDepth depth) {
+    const bool bright = colour >= 8;
+    if (bright && (depth == ColourDepth::Eight || depth == ColourDepth::Monochrome)) {
+        return std::nullopt;
+    }
+    TerminalStyle style;
+    switch (depth) {
+        case ColourDepth::TwoFiftySix: style.background = static_cast<short>(xterm256ColourOf(colour)); break;
+        case ColourDepth::Sixteen:
+        case ColourDepth::Eight: style.background = static_cast<short>(ansiColourOf(colour)); break;
+        case ColourDepth::Monochrome: style.reverse = colour != 0; break;
+    }
+    style.foreground = style.background;
+    return style;
+}
+
 }  // namespace figgleberry

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace figgleberry {
 
@@ -30,5 +31,10 @@ int xterm256ColourOf(int vgaColour);
 int ansiColourOf(int vgaColour);
 
 TerminalStyle terminalStyleOf(std::uint8_t attribute, ColourDepth depth);
+
+// The look of a blank on the text colour `colour` (0 to 15), whose foreground nobody sees, or
+// nothing where the terminal cannot show that colour as a background (an 8-colour terminal
+// brightens only foregrounds, with bold).
+std::optional<TerminalStyle> blankStyleOn(int colour, ColourDepth depth);
 
 }  // namespace figgleberry

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/cp437.h"
+#include "platform/screen_buffer.h"
 
 namespace figgleberry {
 namespace {
@@ -42,7 +42,8 @@ std::string codeText(const std::string& code) {
 
 }  // namespace
 
-TerminalPainter::TerminalPainter(TerminalCodes codes, ColourDepth depth) : codes_(std::move(codes)), depth_(depth) {}
+TerminalPainter::TerminalPainter(TerminalCodes codes, ColourDepth depth, TerminalGlyphs glyphs)
+    : codes_(std::move(codes)), depth_(depth), glyphs_(std::move(glyphs)) {}
 
 void TerminalPainter::setSize(int rowCount, int columnCount) {
     rows_ = rowCount;
@@ -57,6 +58,12 @@ void TerminalPainter::forget() {
 
 void TerminalPainter::clear(std::string& out) {
     setStyle(kNormalStyle, out);
+    setAlternate(false, out);
+    // The alternate set is made ready with every whole redraw: at the start, and after someone
+    // else had the terminal.
+    if (glyphs_.usesAlternate()) {
+        out += codeText(codes_.enableAlternate);
+    }
     out += codeText(codes_.clear);
     cursor_ = codes_.clear.empty() ? std::nullopt : std::optional(Position{});
 }
@@ -66,14 +73,44 @@ void TerminalPainter::draw(int row, int column, std::uint8_t glyph, std::uint8_t
         return;  // writing there would scroll the whole screen up a line
     }
     moveTo({row, column}, out);
-    setStyle(terminalStyleOf(attribute, depth_), out);
-    appendUtf8(out, kCp437ToUnicode[glyph]);
+    if (const auto blank = blankLook(glyph, attribute)) {
+        setStyle(*blank, out);
+        setAlternate(false, out);
+        out += ' ';
+    } else {
+        setStyle(terminalStyleOf(attribute, depth_), out);
+        const TerminalGlyph& shown = glyphs_[glyph];
+        setAlternate(shown.alternate, out);
+        out += shown.bytes;
+    }
     advance();
+}
+
+std::optional<TerminalStyle> TerminalPainter::blankLook(std::uint8_t glyph, std::uint8_t attribute) const {
+    constexpr std::uint8_t kFullBlock = 0xDB;
+    // The code page's three blanks: code 0, the space and the no-break space.
+    const bool blank = glyph == 0x00 || glyph == ' ' || glyph == 0xFF;
+    std::optional<TerminalStyle> look;
+    if (blank) {
+        look = blankStyleOn(backgroundOf(attribute), depth_);
+    } else if (glyph == kFullBlock && !blinks(attribute)) {
+        look = blankStyleOn(foregroundOf(attribute), depth_);
+    }
+    // Nobody sees a blank's foreground: it keeps the one the terminal has, which costs nothing.
+    // Bold would brighten a reverse blank, but shows nowhere on any other.
+    if (look && style_) {
+        look->foreground = style_->foreground;
+        if (!look->reverse) {
+            look->bold = style_->bold;
+        }
+    }
+    return look;
 }
 
 void TerminalPainter::write(int row, int column, std::string_view text, std::string& out) {
     moveTo({row, column}, out);
     setStyle(kNormalStyle, out);
+    setAlternate(false, out);
     for (const char letter : text.substr(0, static_cast<std::size_t>(std::max(0, columns_ - column)))) {
         out += letter;
         advance();
@@ -82,6 +119,7 @@ void TerminalPainter::write(int row, int column, std::string_view text, std::str
 
 void TerminalPainter::finish(std::string& out) {
     setStyle(kNormalStyle, out);
+    setAlternate(false, out);
 }
 
 void TerminalPainter::moveTo(Position target, std::string& out) {
@@ -123,6 +161,9 @@ void TerminalPainter::setStyle(const TerminalStyle& style, std::string& out) {
         // Attributes can only be turned off all at once; the colours may go with them.
         out += codeText(codes_.normal);
         from = TerminalStyle{kUnknownColour, kUnknownColour, false, false, false};
+        if (alternate_ != false) {
+            alternate_.reset();
+        }
     }
     if (style.bold && !from.bold) out += codeText(codes_.bold);
     if (style.blink && !from.blink) out += codeText(codes_.blink);
@@ -138,6 +179,14 @@ void TerminalPainter::setStyle(const TerminalStyle& style, std::string& out) {
         out += codeText(tiparm(codes_.background.c_str(), style.background));
     }
     style_ = style;
+}
+
+void TerminalPainter::setAlternate(bool on, std::string& out) {
+    if (alternate_ == on) {
+        return;
+    }
+    out += codeText(on ? codes_.alternateOn : codes_.alternateOff);
+    alternate_ = on;
 }
 
 // Every code page 437 glyph is one column wide.

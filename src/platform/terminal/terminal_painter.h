@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/terminal/terminal_colours.h"
+#include "platform/terminal/terminal_glyphs.h"
 
 namespace figgleberry {
 
@@ -22,6 +23,9 @@ struct TerminalCodes {
     std::string bold;
     std::string blink;
     std::string reverse;
+    std::string alternateOn;            // smacs: the alternate (line-drawing) character set
+    std::string alternateOff;           // rmacs
+    std::string enableAlternate;        // enacs: makes the alternate set ready, where a terminal needs it
     bool scrollsAtBottomRight = false;  // am without xenl: the last cell cannot be written
 };
 
@@ -34,14 +38,16 @@ struct TerminalCodes {
 // anyone else (the shell after a crash) takes the game's colours.
 class TerminalPainter {
 public:
-    TerminalPainter(TerminalCodes codes, ColourDepth depth);
+    TerminalPainter(TerminalCodes codes, ColourDepth depth, TerminalGlyphs glyphs);
 
     // Rows and columns of the terminal, for its last column and last cell.
     void setSize(int rowCount, int columnCount);
 
     // Appends the codes that clear the whole screen in the terminal's own colours.
     void clear(std::string& out);
-    // Appends one code page 437 glyph with its attribute byte at a 0-based terminal position.
+    // Appends one code page 437 glyph with its attribute byte at a 0-based terminal position. A
+    // blank, and a full block that does not blink, go as a blank on the colour they show: in
+    // many fonts the block does not fill the cell, and the Board would show hairlines.
     void draw(int row, int column, std::uint8_t glyph, std::uint8_t attribute, std::string& out);
     // Appends plain text from a 0-based position, in the terminal's own colours.
     void write(int row, int column, std::string_view text, std::string& out);
@@ -59,14 +65,18 @@ private:
 
     void moveTo(Position target, std::string& out);
     void setStyle(const TerminalStyle& style, std::string& out);
+    void setAlternate(bool on, std::string& out);
+    std::optional<TerminalStyle> blankLook(std::uint8_t glyph, std::uint8_t attribute) const;
     void advance();
 
     TerminalCodes codes_;
     ColourDepth depth_;
+    TerminalGlyphs glyphs_;
     int rows_ = 0;
     int columns_ = 0;
-    std::optional<Position> cursor_;      // unknown after a wrap
-    std::optional<TerminalStyle> style_;  // unknown until the first update sets it
+    std::optional<Position> cursor_;         // unknown after a wrap
+    std::optional<TerminalStyle> style_;     // unknown until the first update sets it
+    std::optional<bool> alternate_ = false;  // unknown after sgr0, which may or may not leave it
 };
 
 }  // namespace figgleberry

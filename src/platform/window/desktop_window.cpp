@@ -71,6 +71,8 @@ DesktopWindow::DesktopWindow(Cp437Font font) : font_(std::move(font)) {
     if (!window_) {
         fail("cannot open a window");
     }
+    // Below one whole zoom step the picture would shrink and its digits blur.
+    SDL_SetWindowMinimumSize(window_.get(), kFrameWidth, kFrameHeight);
     SDL_StartTextInput();
     renderScreen(screen_, font_, phase_, frame_);
     showWhole();

@@ -12,6 +12,10 @@
 #   fb_wait_exit [SECONDS]            wait for the game to end; prints its exit status
 #   fb_expect_error_stop MESSAGE      the stop after an unhandled error, ended with a key
 #   fb_expect_sane                    the terminal after the game: line editing, echo, cursor shown
+#   fb_recorded_screen                what a VT100 shows of the bytes recorded (set FB_RECORD)
+#
+# The game runs in the locale FB_LOCALE (C.UTF-8 unless set; FB_LOCPATH is where to find it), and
+# every byte it writes goes to the file FB_RECORD when that is set.
 #
 # Each session has its own tmux server, so tests may run in parallel. Every check fails the test
 # with a message and the screen as it was.
@@ -73,6 +77,20 @@ set -g remain-on-exit on
 CONF
     fb_tmux -f "$FB_DIR/tmux.conf" new-session -d -s game -x "$columns" -y "$rows" "bash $runner" ||
         fb_fail "tmux could not start a session"
+    if [ -n "${FB_RECORD:-}" ]; then
+        fb_tmux pipe-pane -o -t game "cat > $(printf %q "$FB_RECORD")" || fb_fail "tmux could not record the pane"
+    fi
+    touch "$FB_DIR/recording"
+}
+
+# What every runner does first: the game's folder and locale, and with FB_RECORD a wait until
+# tmux records the pane, so that not one byte is missed.
+fb_runner_prologue() {
+    rm -f "$FB_DIR/recording"
+    printf 'cd %q\n' "$FB_PLAY"
+    printf 'export LC_ALL=%q\n' "${FB_LOCALE:-C.UTF-8}"
+    if [ -n "${FB_LOCPATH:-}" ]; then printf 'export LOCPATH=%q\n' "$FB_LOCPATH"; fi
+    printf 'while [ ! -e %q ]; do sleep 0.02; done\n' "$FB_DIR/recording"
 }
 
 # The game runs as a child of a plain shell that records, once it has ended, its exit status and
@@ -82,7 +100,7 @@ fb_start() {
     shift 2
     local runner="$FB_DIR/run.sh"
     {
-        printf 'cd %q\n' "$FB_PLAY"
+        fb_runner_prologue
         printf 'sh -c '\''echo $$ > "$0"; exec "$@"'\'' %q %q' "$FB_DIR/pid" "$FIGGLEBERRY_BIN"
         if [ $# -gt 0 ]; then printf ' %q' "$@"; fi
         printf '\necho $? > %q.tmp; stty -a > %q; mv %q.tmp %q\nexec sleep 86400\n' \
@@ -100,7 +118,7 @@ fb_start_job_control() {
     local runner="$FB_DIR/run.sh"
     {
         echo 'set -m'
-        printf 'cd %q\n' "$FB_PLAY"
+        fb_runner_prologue
         printf 'sh -c '\''echo $$ > "$0"; exec "$@"'\'' %q %q' "$FB_DIR/pid" "$FIGGLEBERRY_BIN"
         if [ $# -gt 0 ]; then printf ' %q' "$@"; fi
         printf '\nstatus=$?\n'
@@ -213,6 +231,11 @@ fb_wait_at() {
     local text=$1 row=$2 column=$3 seconds=${4:-10}
     fb_poll "$seconds" fb_is_at "$text" "$row" "$column" ||
         fb_fail "\"$text\" did not appear at $row, $column (there: \"$(fb_text_at "$row" "$column" "${#text}")\")"
+}
+
+fb_recorded_screen() {
+    /usr/bin/python3 "$FB_LIB/terminal_bytes.py" screen "$(fb_pane '#{pane_width}')" "$(fb_pane '#{pane_height}')" \
+        <"$FB_RECORD"
 }
 
 fb_expect_sane() {
