@@ -32,7 +32,7 @@ constexpr std::array kReports{
 constexpr std::array kReportsOnTheWebsite{
     ScreenText{10, 2, 15, 2, "                 "},
     ScreenText{11, 2, 10, 2, " Found a problem?"},
-    ScreenText{12, 2, 15, 2, " The help page tells how.             "},
+    ScreenText{12, 2, 15, 2, " Help tells how.                      "},
     ScreenText{13, 2, 15, 2, "                                      "},
 };
 // Rows 14 and 15 tell where the missed problems go: the folder the game was started in, or the

@@ -163,7 +163,8 @@ TEST_F(InformationScreen, OnTheWebsiteProblemsAreReportedAsTheHelpPageTells) {
     rig.program.origin.guide = GameOrigin::Guide::Website;
     rig.keys.type("x", 1s);
     showInformationScreen(rig.program.console, rig.program.origin);
-    EXPECT_EQ(cellsOf(rig.display.shown(), 12, 2, 38), " The help page tells how.             ");
+    // Columns 2 to 19: the face covers the rest of the row.
+    EXPECT_EQ(cellsOf(rig.display.shown(), 12, 2, 18), " Help tells how.  ");
 }
 
 TEST_F(InformationScreen, TheKeyThatEndsItNeverReachesTheNextField) {

@@ -135,7 +135,7 @@ test('the information screen points to the site\'s help page, which the Help lin
   await game.typeKeys(page, 'I\r');
   const rows = await game.waitForRow(page, 7, 'Read the help');
   assert.match(rows[8], /page: the Help/);
-  assert.match(rows[12], /The help page tells how/);
+  assert.match(rows[12], /Help tells how\./);
   assert.match(rows[15], /file named after them in the browser\./);
   const help = await page.$eval('#tools a[href="help.html"]', (link) => link.href);
   const helpPage = await browser.newPage();
