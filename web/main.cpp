@@ -32,6 +32,7 @@ constexpr const char* kGlyphFile = "/glyphs/unifont-cp437.hex";
     BrowserPrinter printer;
     BrowserPage page(loadUnifont({kGlyphFile}));
     Program program(Devices{page, page, clock, kFilesFolder, printer, tones});
+    program.origin.guide = GameOrigin::Guide::Website;
     runProgram(program);
 }
 

@@ -33,6 +33,12 @@ constexpr std::array kReports{
     ScreenText{12, 2, 15, 2, " README tells how.                    "},
     ScreenText{13, 2, 15, 2, "                                      "},
 };
+constexpr std::array kReportsOnTheWebsite{
+    ScreenText{10, 2, 15, 2, "                 "},
+    ScreenText{11, 2, 10, 2, " Found a problem?"},
+    ScreenText{12, 2, 15, 2, " Help tells how.                      "},
+    ScreenText{13, 2, 15, 2, "                                      "},
+};
 // Rows 14 and 15 tell where the missed problems go: the folder the game was started in, or the
 // home folder that a game started from the desktop menu goes to.
 constexpr std::array kFilesHere{
@@ -42,6 +48,10 @@ constexpr std::array kFilesHere{
 constexpr std::array kFilesAtHome{
     ScreenText{14, 2, 15, 2, " Missed problems go to a file named   "},
     ScreenText{15, 2, 15, 2, " after the child, in your home folder."},
+};
+constexpr std::array kFilesInTheBrowser{
+    ScreenText{14, 2, 15, 2, " Each child's missed problems go to a "},
+    ScreenText{15, 2, 15, 2, " file named after them in the browser."},
 };
 constexpr std::array kClosing{
     ScreenText{16, 2, 15, 2, "                                      "},
@@ -58,13 +68,15 @@ constexpr bool fitTheirRows(const std::array<ScreenText, N>& texts) {
     return std::all_of(texts.begin(), texts.end(),
                        [](const ScreenText& text) { return text.text.size() == widthOfRow(text.row); });
 }
-static_assert(fitTheirRows(kHeading) && fitTheirRows(kReports) && fitTheirRows(kFilesHere) &&
-              fitTheirRows(kFilesAtHome) && fitTheirRows(kClosing));
+static_assert(fitTheirRows(kHeading) && fitTheirRows(kReports) && fitTheirRows(kReportsOnTheWebsite) &&
+              fitTheirRows(kFilesHere) && fitTheirRows(kFilesAtHome) && fitTheirRows(kFilesInTheBrowser) &&
+              fitTheirRows(kClosing));
 
 using GuideTexts = std::array<std::string, 3>;
 
 const GuideTexts kGuideInTheSources{" Read README.md in", " the folder the   ", " game came in.    "};
 const GuideTexts kGuideUnknown{" Read the README  ", " that came with   ", " the game.        "};
+const GuideTexts kGuideOnTheWebsite{" Read the help    ", " page: the Help   ", " link below.      "};
 
 constexpr std::size_t kGuideWidth = 17;  // of rows 7 to 9, after their blank
 
@@ -108,6 +120,7 @@ GuideTexts guideTexts(const GameOrigin& origin) {
             const auto [first, second] = folderOverTwoRows(origin.installedGuideFolder);
             return {" Read README.md in", guideRow(first), guideRow(second)};
         }
+        case GameOrigin::Guide::Website: return kGuideOnTheWebsite;
         case GameOrigin::Guide::Unknown: break;
     }
     return kGuideUnknown;
@@ -129,8 +142,13 @@ void showInformationScreen(Console& console, const GameOrigin& origin) {
     clearBoard(console);
     drawScreenTexts(console, kHeading);
     drawGuideRows(console, origin);
-    drawScreenTexts(console, kReports);
-    drawScreenTexts(console, origin.filesAtHome ? kFilesAtHome : kFilesHere);
+    if (origin.guide == GameOrigin::Guide::Website) {
+        drawScreenTexts(console, kReportsOnTheWebsite);
+        drawScreenTexts(console, kFilesInTheBrowser);
+    } else {
+        drawScreenTexts(console, kReports);
+        drawScreenTexts(console, origin.filesAtHome ? kFilesAtHome : kFilesHere);
+    }
     drawScreenTexts(console, kClosing);
     drawFace(console, LaughFace);
     console.sleep(0);

@@ -136,6 +136,10 @@ TEST_F(InformationScreen, TheHelpTellsWhereTheGuideAndTheFilesAreForEachWayTheGa
          {Guide::Installed, "/opt/school-games/share/doc/figgleberry/", false},
          {" Read README.md in", " .../share/       ", " doc/figgleberry/ "},
          filesHere},
+        {"the site, in a web browser",
+         {Guide::Website, "", false},
+         {" Read the help    ", " page: the Help   ", " link below.      "},
+         {" Each child's missed problems go to a ", " file named after them in the browser."}},
         {"a binary with its guide nowhere to be found",
          {Guide::Unknown, "", false},
          {" Read the README  ", " that came with   ", " the game.        "},
@@ -153,6 +157,14 @@ TEST_F(InformationScreen, TheHelpTellsWhereTheGuideAndTheFilesAreForEachWayTheGa
             EXPECT_EQ(cellsOf(shown, row, 2, 38), c.files[row - 14]) << c.name << ", row " << row;
         }
     }
+}
+
+TEST_F(InformationScreen, OnTheWebsiteProblemsAreReportedAsTheHelpPageTells) {
+    rig.program.origin.guide = GameOrigin::Guide::Website;
+    rig.keys.type("x", 1s);
+    showInformationScreen(rig.program.console, rig.program.origin);
+    // Columns 2 to 19: the face covers the rest of the row.
+    EXPECT_EQ(cellsOf(rig.display.shown(), 12, 2, 18), " Help tells how.  ");
 }
 
 TEST_F(InformationScreen, TheKeyThatEndsItNeverReachesTheNextField) {

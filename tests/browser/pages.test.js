@@ -128,3 +128,22 @@ test('a new version of the site replaces the kept one at the next start', async 
     fs.rmSync(copy, { recursive: true, force: true });
   }
 });
+
+test('the information screen points to the site\'s help page, which the Help link opens', async () => {
+  const page = await game.openGame(browser, site.url);
+  await game.playAs(page, 'Ann');
+  await game.typeKeys(page, 'I\r');
+  const rows = await game.waitForRow(page, 7, 'Read the help');
+  assert.match(rows[8], /page: the Help/);
+  assert.match(rows[12], /Help tells how\./);
+  assert.match(rows[15], /file named after them in the browser\./);
+  const help = await page.$eval('#tools a[href="help.html"]', (link) => link.href);
+  const helpPage = await browser.newPage();
+  const response = await helpPage.goto(help);
+  assert.strictEqual(response.status(), 200);
+  assert.match(await helpPage.title(), /help/);
+  await helpPage.close();
+  await game.typeKeys(page, ' ');
+  await game.waitForRow(page, 17, 'what');
+  await page.close();
+});
