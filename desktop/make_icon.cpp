@@ -1,10 +1,11 @@
 // Draws the desktop icon: Nimbo's laughing face on a piece of the green Board in its brown
-// frame, 16 cells of the 40-column screen square, through the window's own renderer.
-//   figgleberry_make_icon OUT.png
+// frame, 16 cells of the 40-column screen square, through the window's own renderer. It writes a
+// binary PPM, which has no checksums or compression; the build makes the PNG from it with netpbm.
+//   figgleberry_make_icon OUT.ppm
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <vector>
 
 #include "board/face_picture.h"
 #include "board/faces.h"
@@ -17,7 +18,6 @@
 #include "platform/scripted/scripted_keyboard.h"
 #include "platform/scripted/scripted_tone_player.h"
 #include "platform/scripted/virtual_clock.h"
-#include "png_image.h"
 #include "program/program.h"
 
 namespace {
@@ -50,7 +50,7 @@ void drawIcon(Program& program) {
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: figgleberry_make_icon OUT.png\n");
+        std::fprintf(stderr, "usage: figgleberry_make_icon OUT.ppm\n");
         return 2;
     }
     try {
@@ -66,15 +66,16 @@ int main(int argc, char** argv) {
         renderScreen(program.console.screen(), loadUnifont(unifontSearchPath()), BlinkPhase::Shown, frame);
         constexpr int kCellPixels = kFrameWidth / 40;
         constexpr int kSize = kCells * kCellPixels;
-        std::vector<std::uint32_t> icon;
+        std::ofstream out(argv[1], std::ios::binary);
+        out << "P6\n" << kSize << ' ' << kSize << "\n255\n";
         for (int y = 0; y < kSize; ++y) {
             for (int x = 0; x < kSize; ++x) {
-                icon.push_back(frame.at((kLeft - 1) * kCellPixels + x, (kTop - 1) * kGlyphHeight + y));
+                const std::uint32_t argb = frame.at((kLeft - 1) * kCellPixels + x, (kTop - 1) * kGlyphHeight + y);
+                for (const int shift : {16, 8, 0}) {
+                    out.put(static_cast<char>((argb >> shift) & 0xFF));
+                }
             }
         }
-        const auto png = encodePng(kSize, kSize, icon);
-        std::ofstream out(argv[1], std::ios::binary);
-        out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
         if (!out) {
             std::fprintf(stderr, "figgleberry_make_icon: cannot write %s\n", argv[1]);
             return 1;

@@ -1,8 +1,9 @@
 # Shared set-up for play.sh and test.sh: installs missing Debian packages and builds with CMake.
 # Sourced, not run.
 
-# What building the game needs (the font too: the build draws the desktop icon with it).
-BUILD_PACKAGES=(cmake g++ make pkg-config libncurses-dev libsdl2-dev libcups2-dev unifont)
+# What building the game needs (the font too: the build draws the desktop icon with it, and netpbm
+# makes the icon's PNG).
+BUILD_PACKAGES=(cmake g++ make pkg-config libncurses-dev libsdl2-dev libcups2-dev unifont netpbm)
 # What playing needs beyond the build: the font of the desktop window.
 PLAY_PACKAGES=(unifont)
 # What the test suite and the benchmarks need: a terminal multiplexer to drive the real binary, a
@@ -17,9 +18,9 @@ TEST_PACKAGES=(libgtest-dev tmux cups cups-client printer-driver-cups-pdf popple
                pulseaudio pulseaudio-utils locales python3-pyte)
 
 # What the browser site needs: Debian's emscripten (its own clang, lld and binaryen; it brings node),
-# the font its glyphs are picked from, googletest's sources for the wasm suites, and python3, whose
-# web server play.sh starts.
-WEB_PACKAGES=(cmake make emscripten unifont googletest python3)
+# the font its glyphs are picked from, netpbm for the icon's PNG, googletest's sources for the wasm
+# suites, and python3, whose web server play.sh starts.
+WEB_PACKAGES=(cmake make emscripten unifont netpbm googletest python3)
 # What the browser tests and benchmarks need beyond it: Debian's chromium, driven by puppeteer-core
 # from npm (never a browser download).
 WEB_TEST_PACKAGES=(chromium)

@@ -32,21 +32,18 @@ fi
 # edge, the green Board inside, and Nimbo's laughing face in white, its left eye's ▀ at row 6,
 # column 26 and the first tooth of the upper row at row 10, column 27.
 python3 - "$icon" <<'PYTHON' || fail "the icon is not Nimbo's face"
-import struct, sys, zlib
+import struct, subprocess, sys
 data = open(sys.argv[1], 'rb').read()
 assert data[:8] == b'\x89PNG\r\n\x1a\n', 'not a PNG'
-chunks, offset = {}, 8
-while offset < len(data):
-    length, kind = struct.unpack('>I4s', data[offset:offset + 8])
-    body = data[offset + 8:offset + 8 + length]
-    assert zlib.crc32(kind + body) == struct.unpack('>I', data[offset + 8 + length:offset + 12 + length])[0], kind
-    chunks[kind] = chunks.get(kind, b'') + body
-    offset += 12 + length
-width, height, depth, colour = struct.unpack('>IIBB', chunks[b'IHDR'][:10])
+assert data[12:16] == b'IHDR', 'no header first'
+width, height, depth, colour = struct.unpack('>IIBB', data[16:26])
 assert (width, height, depth, colour) == (256, 256, 8, 2), (width, height, depth, colour)
-raw = zlib.decompress(chunks[b'IDAT'])
+# netpbm decodes the pixels (and checks the file's checksums on the way).
+header, raw = b'P6\n256 256\n255\n', subprocess.run(['pngtopam', sys.argv[1]], check=True, capture_output=True).stdout
+assert raw.startswith(header), raw[:20]
+raw = raw[len(header):]
 def pixel(x, y):
-    start = y * (1 + 3 * width) + 1 + 3 * x
+    start = 3 * (y * width + x)
     return raw[start:start + 3].hex()
 def cell(row, column):
     return {pixel(x, y) for y in range((row - 1) * 16, row * 16) for x in range((column - 22) * 16, (column - 21) * 16)}
