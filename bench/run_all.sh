@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Runs every benchmark of the project and prints its figures: bench/run_all.sh [BUILD_DIR]
 # (default build/plain, where test.sh builds them). Figures only: nothing here passes or fails.
-# The whole run takes about two minutes; the window benchmark starts a virtual X display of its own.
+# The whole run takes about four minutes; the window benchmarks start a virtual X display of their
+# own, the sound-server benchmarks a PulseAudio server of their own.
 set -uo pipefail
-build=${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build/plain}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+build=${1:-$here/../build/plain}
 bench="$build/bench"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -12,7 +14,7 @@ run() {
     local title=$1
     shift
     printf '== %s\n' "$title"
-    if [ ! -x "$1" ]; then
+    if [ "$1" != python3 ] && [ ! -x "$1" ]; then
         printf '(not built: %s)\n\n' "$1"
         return
     fi
@@ -27,6 +29,10 @@ run "terminal: bytes per typed letter" "$bench/terminal/bench_terminal_keystroke
 run "terminal: peak resident memory" "$bench/terminal/bench_terminal_peak_memory"
 run "speaker: note timing" "$bench/speaker/bench_note_timing"
 run "speaker: latency to the first sample" "$bench/speaker/bench_sound_latency"
+run "speaker: latency and note timing at a private PulseAudio server" \
+    "$here/sound/with_private_pulseaudio.sh" "$bench/speaker/bench_server_latency"
+run "sound server: first screen, opening, idle and memory, with and without a server" \
+    python3 "$here/sound/sound_server_bench.py" "$build/app/figgleberry"
 run "records: one logged missed problem" "$bench/records/bench_log_missed_problem" "$scratch"
 run "printing: missed-problems list of a million lines" "$bench/printing/bench_missed_list"
 run "window: key-to-frame latency and idle CPU" "$bench/window/bench_window"

@@ -8,28 +8,36 @@
 
 namespace figgleberry::bench {
 
-RecordingSession::RecordingSession() {
+RecordingSession::RecordingSession(Output output) {
     std::string pattern = (std::filesystem::temp_directory_path() / "figgleberry-bench-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("cannot make a temporary folder");
     }
     folder = pattern;
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", (folder / "speaker.raw").c_str(), 1);
+    std::chrono::nanoseconds idleDelay = OnDemandTonePlayer::kIdleDelay;
+    if (output == Output::DiskFile) {
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", (folder / "speaker.raw").c_str(), 1);
+        idleDelay = std::chrono::hours{24};
+    }
     SdlAudioStream::prepare();
     player = std::make_unique<OnDemandTonePlayer>(
-        clock, [] { return SdlAudioStream::start(); }, std::chrono::hours{24});
+        clock, [] { return SdlAudioStream::start(); }, idleDelay);
     speaker = std::make_unique<Speaker>(console, *player);
     console.setWidth(40);
+    if (output == Output::DiskFile && waitForStream() == 0) {
+        throw std::runtime_error("SDL's disk audio driver did not open");
+    }
+}
+
+int RecordingSession::waitForStream() {
     // A short silence opens the stream and tells its rate.
     speaker->tone(0, 0.1F);
     for (int waited = 0; sampleRate == 0 && waited < 2000; ++waited) {
         console.idle(std::chrono::milliseconds{1});
         sampleRate = player->sampleRate();
     }
-    if (sampleRate == 0) {
-        throw std::runtime_error("SDL's disk audio driver did not open");
-    }
+    return sampleRate;
 }
 
 RecordingSession::~RecordingSession() {

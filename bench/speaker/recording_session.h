@@ -11,17 +11,21 @@
 
 namespace figgleberry::bench {
 
-// The Speaker on the real SDL player with the disk driver recording into a temporary file, on the
-// machine's clock, with a Console whose screen and keys cost what a real one's bookkeeping costs.
-// The stream stays open for the whole session: the disk driver starts its file again at each open.
+// The Speaker on the real SDL player, on the machine's clock, with a Console whose screen and keys
+// cost what a real one's bookkeeping costs. With the disk driver it records into a temporary file,
+// and the stream stays open for the whole session (the driver starts its file again at each
+// open); on the machine's own device the stream closes a second after the music, as in the game.
 struct RecordingSession {
-    RecordingSession();
+    enum class Output { DiskFile, MachineDevice };
+    explicit RecordingSession(Output output = Output::DiskFile);
     ~RecordingSession();
 
     // Draws a screenful and polls the keyboard over and over for `duration`, without pausing.
     void drawAndPoll(std::chrono::nanoseconds duration);
     // Draws and polls until the queue is no longer busy.
     void drawAndPollWhileBusy();
+    // Waits until the stream has opened and returns its rate, or 0 if it never did.
+    int waitForStream();
     // Closes the device (the recording is complete from here on) and returns the file.
     std::filesystem::path finish();
 

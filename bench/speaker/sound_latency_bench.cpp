@@ -55,7 +55,8 @@ int main() {
     std::printf("  mean %.2f ms, median %.2f ms, 99th percentile %.2f ms, worst %.2f ms (target < 30 ms)\n",
                 sum / kTrials, latencies[kTrials / 2], latencies[kTrials * 99 / 100], latencies.back());
     std::printf("  a real device's own queue adds about one buffer more: %.2f ms\n", 1000.0 * buffer / rate);
-    std::printf("  opening the device took %.1f ms\n", std::chrono::duration<double, std::milli>(openTook).count());
+    std::printf("  starting the audio layer and its stream took %.1f ms\n",
+                std::chrono::duration<double, std::milli>(openTook).count());
     session.finish();
     return 0;
 }

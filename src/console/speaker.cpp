@@ -15,10 +15,11 @@ namespace {
 constexpr std::chrono::milliseconds kLongestLook{2};
 // How long to look away when the estimate says the music is over but the device is not done.
 constexpr std::chrono::milliseconds kShortestLook{1};
-// The longest a sound path may take to start beyond the music's own time. One that starts later (a
-// sound server waking a sink, a server that stopped answering) delays the music, not the game: the
-// program goes on and the notes still sound whole behind it.
-constexpr std::chrono::milliseconds kLongestStartDelay{50};
+// The longest a sound path may take to start beyond the music's own time, as long as a tune may
+// take to be heard. One that starts later (a sound server waking a sleeping sink, a server that
+// stopped answering) delays the music, not the game: the program goes on and the notes still
+// sound whole behind it.
+constexpr std::chrono::milliseconds kLongestStartDelay{30};
 
 }  // namespace
 

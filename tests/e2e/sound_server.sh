@@ -82,13 +82,12 @@ expected="1047 109
 1976 109
 2093 219"
 heard=$(awk '
-    function flush() { if (hertz != "") printf "%.0f %.0f\n", hertz, length_ms; hertz = "" }
-    function take(piece_hertz, piece_ms) { if (piece_ms > longest) { hertz = piece_hertz; longest = piece_ms } }
-    $1 == "sound" && $3 < 1 { next }
-    # A note named by its longest piece: a sliver of a few milliseconds measures its pitch coarsely.
-    $1 == "sound" && hertz != "" && ($2 - hertz) ^ 2 < 4 && gap < 10 { length_ms += gap + $3; gap = 0; take($2, $3); next }
-    $1 == "sound" { flush(); hertz = $2; longest = $3; length_ms = $3; gap = 0; next }
-    $1 == "silence" { if (hertz != "" && $2 >= 10) flush(); gap = $2 }
+    # A note ends at a silence of 10 ms or more (the gaps in the tune are 15.6 ms); pieces of it split by
+    # shorter silences join it, and its frequency is that of its longest piece. A stray click of
+    # under 5 ms is no note.
+    function flush() { if (length_ms >= 5) printf "%.0f %.0f\n", hertz, length_ms; longest = 0; length_ms = 0 }
+    $1 == "sound" { length_ms += gap + $3; gap = 0; if ($3 > longest) { longest = $3; hertz = $2 }; next }
+    $1 == "silence" { if ($2 >= 10) { flush(); gap = 0 } else if (longest > 0) gap = $2 }
     END { flush() }
 ' "$FB_DIR/spans")
 close_enough() {

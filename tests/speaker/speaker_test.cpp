@@ -175,11 +175,11 @@ TEST_F(SpeakerTest, ASoundPathThatStartsLateDelaysTheMusicNotTheProgram) {
     StalledOutput stalled;
     Speaker late(rig.program.console, stalled);
     late.playTune("MF O4 L16 CDEFG");
-    // The music's 609.375 ms to its last note's end, and 50 ms for the path to start.
-    EXPECT_EQ(now(), microseconds{609375 + 50000});
+    // The music's 609.375 ms to its last note's end, and 30 ms for the path to start.
+    EXPECT_EQ(now(), microseconds{609375 + 30000});
     EXPECT_TRUE(late.busy()) << "the notes were dropped instead of waiting for the path";
     late.playTune("MF O4 L16 C");
-    EXPECT_EQ(now(), microseconds{659375 + 625000 + 109375 + 50000}) << "the second tune did not wait behind the first";
+    EXPECT_EQ(now(), microseconds{639375 + 625000 + 109375 + 30000}) << "the second tune did not wait behind the first";
 }
 
 }  // namespace

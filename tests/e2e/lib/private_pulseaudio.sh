@@ -3,14 +3,19 @@
 # server reads no configuration, keeps its socket, runtime files and state under WORK_DIR, and
 # only clients given its PULSE_SERVER find it. It runs as root too (PulseAudio only warns then).
 #
-#   start_private_pulseaudio WORK_DIR   starts it, exports PULSE_SERVER, sets $pulseaudio to its
+#   start_private_pulseaudio WORK_DIR [SUSPEND_SECONDS]
+#                                       starts it, exports PULSE_SERVER, sets $pulseaudio to its
 #                                       pid and $pulse_monitor to the sink's monitor; non-zero when
-#                                       it does not come up within 10 s
+#                                       it does not come up within 10 s. With SUSPEND_SECONDS the
+#                                       sink sleeps after that long without a stream, as a
+#                                       desktop's do (5 s there); a sleeping sink takes up to 2 s
+#                                       to start a stream.
 #   stop_private_pulseaudio             stops it
 #   pulse_streams                       the playback streams open at the server, one a line
 
 start_private_pulseaudio() {
-    local work=$1
+    local work=$1 suspend=()
+    [ -n "${2:-}" ] && suspend=(--load="module-suspend-on-idle timeout=$2")
     local root="$work/pulseaudio"
     mkdir -p "$root/runtime" "$root/home"
     chmod 700 "$root/runtime"
@@ -19,7 +24,7 @@ start_private_pulseaudio() {
         pulseaudio -n -F /dev/null --daemonize=no --system=no --use-pid-file=no --exit-idle-time=-1 \
         --disable-shm=no --log-target=stderr \
         --load="module-native-protocol-unix socket=$root/runtime/native auth-anonymous=1" \
-        --load="module-null-sink sink_name=figgleberry_null rate=48000" \
+        --load="module-null-sink sink_name=figgleberry_null rate=48000" "${suspend[@]}" \
         </dev/null >"$root/log" 2>&1 &
     pulseaudio=$!
     export PULSE_SERVER="unix:$root/runtime/native"
