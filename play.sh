@@ -31,6 +31,5 @@ fi
 ensure_packages "${BUILD_PACKAGES[@]}" "${PLAY_PACKAGES[@]}"
 choose_build_root
 say "building (the first time takes a minute)..."
-configure_and_build "$build_root" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFIGGLEBERRY_TESTS=OFF \
-    -DFIGGLEBERRY_BENCHMARKS=OFF
+configure_and_build "$build_root" --preset default
 exec "$build_root/app/figgleberry" "$@"

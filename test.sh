@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs the build and test tools, checks that the sources match .clang-format and that every
-# include in src/ runs down the line of layers, then builds and
-# runs the whole suite twice, warnings as errors both times: once plain and once under
-# AddressSanitizer and UndefinedBehaviorSanitizer. Then the fuzz targets run for a bounded time
-# each in a clang build. Last, the browser build: the platform-independent suites as wasm under
-# node, and the site end to end in Debian's chromium. `--long` runs the fuzzers and the soak far longer.
+# include in src/ runs down the line of layers, then builds and runs the whole suite twice through
+# the CMake presets, warnings as errors both times: once plain (ci) and once under
+# AddressSanitizer and UndefinedBehaviorSanitizer (sanitized). Then the fuzz targets run for a
+# bounded time each in a clang build (fuzz). Last, the browser build (web): the
+# platform-independent suites as wasm under node, and the site end to end in Debian's chromium.
+# `--long` runs the fuzzers and the soak far longer.
 # Exits non-zero on any failure.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/setup.sh"
@@ -20,6 +21,7 @@ esac
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}" \
     "${WEB_TEST_PACKAGES[@]}"
+ensure_packages "$(clang_runtime_package)"
 
 check_format() {
     say "checking the format of the sources against .clang-format"
@@ -28,12 +30,14 @@ check_format() {
     (cd "$figgleberry_root" && clang-format --dry-run --Werror "${sources[@]}")
 }
 
+# run_suite NAME PRESET [cmake options...]: builds one preset of CMakePresets.json, as a build by
+# hand does (see README), in the build folder NAME, and runs its tests.
 run_suite() {
-    local name=$1
-    shift
+    local name=$1 preset=$2
+    shift 2
     local dir="$build_root/$name"
-    say "building the $name suite in $dir"
-    configure_and_build "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFIGGLEBERRY_WERROR=ON "$@"
+    say "building the $name suite ($preset preset) in $dir"
+    configure_and_build "$dir" --preset "$preset" "$@"
     say "running the $name suite"
     ctest --test-dir "$dir" --output-on-failure --timeout 600 -j "$(nproc)"
 }
@@ -58,9 +62,8 @@ export LSAN_OPTIONS="suppressions=$figgleberry_root/tests/lsan_suppressions.txt:
 check_format
 check_layers
 choose_build_root
-FIGGLEBERRY_SOAK_KEYS=$soak_keys run_suite plain
-FIGGLEBERRY_SOAK_KEYS=$((soak_keys / 5)) run_suite sanitized -DFIGGLEBERRY_SANITIZE=ON -DFIGGLEBERRY_BENCHMARKS=OFF
-run_suite fuzz -DCMAKE_CXX_COMPILER=clang++ -DFIGGLEBERRY_FUZZ=ON -DFIGGLEBERRY_SANITIZE=ON \
-    -DFIGGLEBERRY_BENCHMARKS=OFF -DFIGGLEBERRY_FUZZ_SECONDS="$fuzz_seconds"
+FIGGLEBERRY_SOAK_KEYS=$soak_keys run_suite plain ci
+FIGGLEBERRY_SOAK_KEYS=$((soak_keys / 5)) run_suite sanitized sanitized
+run_suite fuzz fuzz -DFIGGLEBERRY_FUZZ_SECONDS="$fuzz_seconds"
 run_web_suite
 say "all tests passed"

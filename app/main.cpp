@@ -19,6 +19,7 @@
 #include "platform/window/desktop_window.h"
 #include "program/control_flow.h"
 #include "program/program.h"
+#include "program/version.h"
 
 namespace {
 
@@ -148,7 +149,7 @@ int answerArguments(int argc, char** argv) {
         return 0;
     }
     if (argc == 2 && argument == "--version") {
-        std::cout << "figgleberry " << FIGGLEBERRY_VERSION << '\n';
+        std::cout << "figgleberry " << kVersionNumber << '\n';
         return 0;
     }
     std::cerr << "figgleberry: unknown argument '" << argument << "'\n" << kUsage;

@@ -8,13 +8,13 @@ PLAY_PACKAGES=(unifont)
 # What the test suite and the benchmarks need: a terminal multiplexer to drive the real binary, a
 # print scheduler with a PDF queue and PDF tools, a virtual X display with a window manager (full
 # screen is its to grant), input and screenshot tools (and X's test extension for the window
-# benchmark), a check of the launcher entry, the test and benchmark libraries, clang's fuzzing
-# runtime, a sound server the sound tests and benchmarks start for themselves, and for the
-# terminals that are not UTF-8 the locale sources (to make a Latin-1 locale) and a terminal
-# emulator in Python that shows what such a terminal would.
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev tmux cups cups-client printer-driver-cups-pdf
-               poppler-utils xvfb xdotool x11-apps openbox libx11-dev libxtst-dev desktop-file-utils clang
-               libclang-rt-14-dev clang-format python3 procps pulseaudio pulseaudio-utils locales python3-pyte)
+# benchmark), a check of the launcher entry, GoogleTest, clang for the fuzz targets (its fuzzing
+# runtime is clang_runtime_package's), a sound server the sound tests and benchmarks start for
+# themselves, and for the terminals that are not UTF-8 the locale sources (to make a Latin-1
+# locale) and a terminal emulator in Python that shows what such a terminal would.
+TEST_PACKAGES=(libgtest-dev tmux cups cups-client printer-driver-cups-pdf poppler-utils xvfb xdotool
+               x11-apps openbox libx11-dev libxtst-dev desktop-file-utils clang clang-format python3
+               pulseaudio pulseaudio-utils locales python3-pyte)
 
 # What the browser site needs: Debian's emscripten (its own clang, lld and binaryen; it brings node),
 # the font its glyphs are picked from, googletest's sources for the wasm suites, and python3, whose
@@ -59,6 +59,14 @@ ensure_packages() {
         say "try by hand: apt-get install ${missing[*]}"
         exit 1
     fi
+}
+
+# The Debian package of the fuzzing runtime that belongs to the installed clang (libFuzzer and
+# the sanitizers' libraries come with each clang version's own).
+clang_runtime_package() {
+    local major
+    major=$(clang -dumpversion | cut -d. -f1)
+    echo "libclang-rt-$major-dev"
 }
 
 # Sets build_root to where this account builds this checkout: its build/ folder when that is ours

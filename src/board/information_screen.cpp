@@ -8,17 +8,21 @@
 
 #include "board/erasers.h"
 #include "board/faces.h"
+#include "console/fixed_text.h"
 #include "console/keyboard_flush.h"
 #include "console/screen_text.h"
+#include "program/version.h"
 
 namespace figgleberry {
 namespace {
+
+constexpr auto kCreditsTitle = centredText<18>({"Figgleberry ", kShownVersion});
 
 // Every text is padded to the stretch it must cover. Rows 4 to 12 are covered from column 20 by
 // the face, so their words end by column 19. The rows that depend on how the game was started
 // come between these, in the table's order.
 constexpr std::array kHeading{
-    ScreenText{2, 2, 15, 2, "                  "}, ScreenText{3, 2, 15, 2, " Figgleberry v1.5 "},
+    ScreenText{2, 2, 15, 2, "                  "}, ScreenText{3, 2, 15, 2, kCreditsTitle.view()},
     ScreenText{4, 2, 15, 2, " Figgleberry team "}, ScreenText{5, 2, 15, 2, "                  "},
     ScreenText{6, 2, 10, 2, " Need some help?  "},
 };

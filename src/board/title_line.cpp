@@ -2,14 +2,16 @@
 
 #include <array>
 
+#include "console/fixed_text.h"
 #include "console/screen_text.h"
+#include "program/version.h"
 
 namespace figgleberry {
 namespace {
 
 // Padded to the full 38 columns so that it also wipes a longer score line.
-constexpr std::array kTitleLine{ScreenText{23, 2, 14, 0, "           FIGGLEBERRY v1.5           "}};
-static_assert(kTitleLine[0].text.size() == 38);
+constexpr auto kTitleText = centredText<38>({"FIGGLEBERRY ", kShownVersion});
+constexpr std::array kTitleLine{ScreenText{23, 2, 14, 0, kTitleText.view()}};
 
 }  // namespace
 

@@ -121,8 +121,7 @@ void Console::blankRow(int row) {
 }
 
 std::uint8_t Console::attribute() const {
-    const int blink = foreground_ >= 16 ? 0x80 : 0;
-    return static_cast<std::uint8_t>((background_ % 8) * 16 + foreground_ % 16 + blink);
+    return attributeOf(foreground_, background_);
 }
 
 void Console::present() {
@@ -153,6 +152,10 @@ std::string Console::pollKey() {
     std::string key = std::move(keyQueue_.front());
     keyQueue_.pop_front();
     return key;
+}
+
+void Console::discardHeldKey() {
+    keyboard_.discardHeldKey();
 }
 
 void Console::awaitKeyPress() {

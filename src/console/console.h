@@ -33,6 +33,8 @@ public:
 
     // The oldest key of the queue: 1 or 2 characters, or empty when none is waiting. Never waits.
     std::string pollKey();
+    // Drops the key the keyboard still holds undecided (see Keyboard::discardHeldKey).
+    void discardHeldKey();
     // Waits n seconds (n = 0: no limit) or until a key goes down during the wait; that key stays queued.
     void sleep(int seconds);
     float timeOfDay();

@@ -97,7 +97,7 @@ void FileChannel::failAndRelease(int systemError, Refusal refusal, std::string_v
 
 void FileChannel::requireMode(FileMode mode, std::string_view where) const {
     if (mode_ != mode) {
-        throw DeviceError(ErrorNumber::BadFileMode, "FileChannel::" + std::string(where));
+        throw DeviceError(ErrorNumber::BadFileMode, std::string(where));
     }
 }
 

@@ -78,7 +78,7 @@ struct Cp437Text {
     constexpr std::string_view view() const { return {bytes.data(), length}; }
 };
 
-// Encodes a code page 437 text as UTF-8 (for terminals, test diffs and standard error).
+// Encodes a code page 437 text as UTF-8 (for the browser's page and test diffs).
 std::string cp437ToUtf8(std::string_view text);
 
 // Appends the UTF-8 form of one code point.

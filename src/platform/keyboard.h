@@ -22,6 +22,10 @@ class Keyboard {
 public:
     virtual ~Keyboard() = default;
     virtual std::optional<KeyPress> nextKey(std::optional<std::chrono::nanoseconds> timeout) = 0;
+    // A flush has taken every key nextKey() gives at once: the key that input already received
+    // but not yet decided will become (a terminal's lone Esc, held to tell it from an arrow's
+    // first byte) is dropped too when it is decided. A keyboard that holds nothing does nothing.
+    virtual void discardHeldKey() {}
 };
 
 }  // namespace figgleberry

@@ -27,6 +27,10 @@ struct ScreenBuffer {
     const Cell& at(int row, int column) const { return cells[row - 1][column - 1]; }
 };
 
+// Packs a colour pair: foregrounds 16 to 31 are 0 to 15 blinking; the background takes 3 bits.
+constexpr std::uint8_t attributeOf(int foreground, int background) {
+    return static_cast<std::uint8_t>((background % 8) * 16 + foreground % 16 + (foreground >= 16 ? 0x80 : 0));
+}
 constexpr int foregroundOf(std::uint8_t attribute) {
     return attribute & 0x0F;
 }

@@ -30,9 +30,6 @@ const OperationSigns& signsOf(Operation operation) {
 
 }  // namespace
 
-char operationLetter(Operation operation) {
-    return signsOf(operation).letter;
-}
 std::string_view screenGlyph(Operation operation) {
     return signsOf(operation).screenGlyph;
 }

@@ -11,10 +11,8 @@ enum class Operation { Addition, Subtraction, Multiplication, Division };
 // Left and a Right one.
 enum class ProblemSide { Left, Right };
 
-// The menu letter (either case selects it), the sign the quiz shows and the sign written to the
-// user file and printed on paper. Division shows code page 437's "÷" but writes "/", which every
-// printer and text file can hold.
-char operationLetter(Operation operation);
+// The sign the quiz shows and the sign written to the user file and printed on paper. Division shows code page 437's
+// "÷" but writes "/", which every printer and text file can hold.
 std::string_view screenGlyph(Operation operation);
 std::string_view fileGlyph(Operation operation);
 

@@ -7,14 +7,12 @@
 #include "program/problems.h"
 #include "quiz/praise.h"
 #include "quiz/quiz_tunes.h"
+#include "quiz/score_line.h"
 #include "records/user_file.h"
 
 namespace figgleberry {
 namespace {
 
-constexpr int kScoreRow = 23;
-constexpr int kCorrectCountColumn = 23;
-constexpr int kIncorrectCountColumn = 37;
 constexpr int kWrongToneHertz = 150;
 constexpr float kWrongToneTicks = 8;
 

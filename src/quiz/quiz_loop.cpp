@@ -12,13 +12,12 @@
 #include "program/problems.h"
 #include "quiz/answer_feedback.h"
 #include "quiz/quiz_tunes.h"
+#include "quiz/score_line.h"
 
 namespace figgleberry {
 namespace {
 
 constexpr std::int16_t kQuestions = 25;
-constexpr int kScoreRow = 23;
-constexpr int kQuestionNumberColumn = 10;
 constexpr int kEquationRow = 5;
 constexpr int kClosingWaitSeconds = 9;
 

@@ -1,16 +1,19 @@
 #include "records/printed_page.h"
 
+#include <string>
+
+#include "console/fixed_text.h"
 #include "program/problems.h"
+#include "program/version.h"
 
 namespace figgleberry {
 namespace {
 
 constexpr int kTitleColumn = 33;
-constexpr std::string_view kTitle = "FIGGLEBERRY v1.5";
-constexpr std::string_view kTitleRule = "----------------";
+constexpr std::string_view kTitleName = "FIGGLEBERRY ";
+constexpr auto kTitle = centredText<kTitleName.size() + kShownVersion.size()>({kTitleName, kShownVersion});
 constexpr std::string_view kMargin = "    ";
 constexpr std::string_view kReminderRule = "------------------------------------------------------------------------";
-static_assert(kTitleRule.size() == kTitle.size());
 static_assert(kReminderRule.size() == 72);
 
 }  // namespace
@@ -24,9 +27,10 @@ void printTitleHeader(Program& program) {
     printBlankLine(program);
     printBlankLine(program);
     printer.tab(kTitleColumn);
-    printer.printLine(kTitle);
+    printer.printLine(kTitle.view());
     printer.tab(kTitleColumn);
-    printer.printLine(kTitleRule);
+    // The rule under the title is as long as the title.
+    printer.printLine(std::string(kTitle.bytes.size(), '-'));
     printBlankLine(program);
 }
 

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "console/device_error.h"
@@ -204,13 +206,29 @@ TEST_F(FileChannelTest, ANameFindsAFileWhateverItsCase) {
     EXPECT_FALSE(std::filesystem::exists(file("JENNY.DAT")));
 }
 
-TEST_F(FileChannelTest, TheWrongModeIs54) {
+// The operation a DeviceError names for the stop's message ("Bad file mode in ..."), or "" when
+// `action` raises none.
+std::string whereOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const DeviceError& error) {
+        return error.where();
+    }
+    return "";
+}
+
+TEST_F(FileChannelTest, TheWrongModeIs54AndNamesTheOperationOnce) {
     channel.openForAppend("Jo.DAT");
     EXPECT_EQ(errorNumberOf([&] { channel.atEnd(); }), ErrorNumber::BadFileMode);
+    EXPECT_EQ(whereOf([&] { channel.atEnd(); }), "FileChannel::atEnd Jo.DAT");
     EXPECT_EQ(errorNumberOf([&] { channel.readLine(); }), ErrorNumber::BadFileMode);
+    EXPECT_EQ(whereOf([&] { channel.readLine(); }), "FileChannel::readLine Jo.DAT");
+    EXPECT_EQ(errorNumberOf([&] { channel.openForInput("Jo.DAT"); }), ErrorNumber::BadFileMode);
+    EXPECT_EQ(whereOf([&] { channel.openForInput("Jo.DAT"); }), "FileChannel::openForInput Jo.DAT");
     channel.close();
     channel.openForInput("Jo.DAT");
     EXPECT_EQ(errorNumberOf([&] { channel.print("x"); }), ErrorNumber::BadFileMode);
+    EXPECT_EQ(whereOf([&] { channel.print("x"); }), "FileChannel::print Jo.DAT");
 }
 
 TEST_F(FileChannelTest, AFailedOpenLeavesTheChannelClosed) {

@@ -49,18 +49,17 @@ styles=(
 )
 
 fb_start 80 25
-# 40 columns centred in 80: the game's column c is the terminal's column c + 20.
-fb_wait_at "What is your first name?" 15 24
+fb_game_at "What is your first name?" 15 4
 for index in "${!expected[@]}"; do
     row=$((index + 1))
-    shown=$(fb_text_at "$row" 21 40)
+    shown=$(fb_game_text "$row" 1 40)
     [ "$shown" = "${expected[index]}" ] || fb_fail "row $row shows \"$shown\" instead of \"${expected[index]}\""
 done
 fb_pass "frame, Board, tray row, title line, laughing face and greeting at their places"
 
 for style in "${styles[@]}"; do
     read -r row column look <<<"$style"
-    shown=$(fb_style_at "$row" $((column + 20)))
+    shown=$(fb_game_style "$row" "$column")
     [[ "$shown" == $look ]] || fb_fail "the cell at row $row, column $column looks \"$shown\" instead of \"$look\""
 done
 fb_pass "their colours"

@@ -17,10 +17,10 @@ for depth in "${depths[@]}"; do
     IFS='|' read -r terminal frame greeting cursor <<<"$depth"
     infocmp "$terminal" >/dev/null 2>&1 || { echo "SKIP: no terminfo entry for $terminal"; continue; }
     FB_TERM=$terminal fb_start 80 25
-    fb_wait_at "What is your first name?" 15 24
+    fb_game_at "What is your first name?" 15 4
     for cell in "1 1 $frame" "15 4 $greeting" "15 29 $cursor"; do
         read -r row column look <<<"$cell"
-        shown=$(fb_style_at "$row" $((column + 20)))
+        shown=$(fb_game_style "$row" "$column")
         [ "$shown" = "$look" ] || fb_fail "on $terminal the cell at $row, $column looks \"$shown\", not \"$look\""
     done
     fb_signal TERM

@@ -33,6 +33,8 @@ checkout="$work/checkout"
 mkdir -p "$checkout/scripts"
 cp "$sources/play.sh" "$checkout/"
 cp "$sources/scripts/setup.sh" "$checkout/scripts/"
+# play.sh builds through the presets.
+cp "$sources/CMakePresets.json" "$checkout/"
 cat >"$checkout/CMakeLists.txt" <<'CMAKE'
 cmake_minimum_required(VERSION 3.22)
 project(play_fixture NONE)

@@ -9,27 +9,25 @@
 set -euo pipefail
 source "$(dirname "$0")/lib/tmux_session.sh"
 
-at() { fb_wait_at "$1" "$2" $(($3 + 20)) "${4:-10}"; }
-
 # How many of the game's mapped files match a pattern (printing.so, libcups).
 mapped() { grep -c -- "$1" "/proc/$(fb_pid)/maps" || true; }
 
 start_worksheet() {
     local letter=$1
     fb_start 80 25
-    at "What is your first name?" 15 4 20
+    fb_game_at "What is your first name?" 15 4 20
     fb_type "Jenny"
     fb_keys Enter
-    at "what would you like to do?" 17 11 20
+    fb_game_at "what would you like to do?" 17 11 20
     for library in printing.so libcups; do
         [ "$(mapped "$library")" = 0 ] || fb_fail "$library is mapped before anything was printed"
     done
     fb_type "p"
     fb_keys Enter
-    at "Print 25 Problems" 4 4
+    fb_game_at "Print 25 Problems" 4 4
     fb_type "$letter"
     fb_keys Enter
-    at "(Enter a number 1 - 9)" 17 10
+    fb_game_at "(Enter a number 1 - 9)" 17 10
     fb_type "3"
     fb_keys Enter
 }
@@ -40,10 +38,10 @@ start_worksheet a
 fb_wait_for "is not responding" 10
 fb_keys Enter
 fb_wait_gone "is not responding"
-at "Print 25 Problems" 4 4
-at "_" 17 38
+fb_game_at "Print 25 Problems" 4 4
+fb_game_at "_" 17 38
 fb_keys Escape
-at "what would you like to do?" 17 11
+fb_game_at "what would you like to do?" 17 11
 fb_leave_with_escape
 status=$(fb_wait_exit)
 [ "$status" = 0 ] || fb_fail "the game ended with status $status after the printer notice"

@@ -8,8 +8,6 @@ set -euo pipefail
 source "$(dirname "$0")/lib/tmux_session.sh"
 source "$(dirname "$0")/lib/print_scheduler.sh"
 
-at() { fb_wait_at "$1" "$2" $(($3 + 20)) "${4:-10}"; }
-
 fb_start_scheduler classroom
 trap 'fb_cleanup; exec 8>&-; wait' EXIT
 
@@ -19,19 +17,19 @@ cp "$FB_PLAY/Jenny.DAT" "$FB_DIR/Jenny.DAT.before"
 
 start_at_print_menu() {
     fb_start 80 25
-    at "What is your first name?" 15 4 20
+    fb_game_at "What is your first name?" 15 4 20
     fb_type "Jenny"
     fb_keys Enter
-    at "what would you like to do?" 17 11 20
+    fb_game_at "what would you like to do?" 17 11 20
     fb_type "p"
     fb_keys Enter
-    at "Print 25 Problems" 4 4
+    fb_game_at "Print 25 Problems" 4 4
 }
 
 print_worksheet() {
     fb_type "a"
     fb_keys Enter
-    at "(Enter a number 1 - 9)" 17 10
+    fb_game_at "(Enter a number 1 - 9)" 17 10
     fb_type "3"
     fb_keys Enter
 }
@@ -45,8 +43,8 @@ expect_printer_notice_then_menu() {
     fb_wait_for "is not responding" 20
     fb_keys Enter
     fb_wait_gone "is not responding"
-    at "Print 25 Problems" 4 4
-    at "_" 17 38
+    fb_game_at "Print 25 Problems" 4 4
+    fb_game_at "_" 17 38
 }
 
 expect_jobs() {
@@ -61,7 +59,7 @@ receiving_a_job() { find "$FB_SPOOL" -maxdepth 1 -type f -name '[0-9]*' | grep -
 
 start_at_print_menu
 print_worksheet
-at "Print 25 Problems" 4 4 20
+fb_game_at "Print 25 Problems" 4 4 20
 expect_jobs 1
 
 fb_suspend_scheduler
@@ -69,7 +67,7 @@ print_worksheet
 expect_printer_notice_then_menu
 fb_resume_scheduler
 print_worksheet
-at "Print 25 Problems" 4 4 20
+fb_game_at "Print 25 Problems" 4 4 20
 expect_jobs 2
 fb_pass "a scheduler stopped before a printout gives the printer notice and the print menu, and printing goes on"
 
@@ -79,13 +77,13 @@ fb_suspend_scheduler
 expect_printer_notice_then_menu
 fb_resume_scheduler
 print_worksheet
-at "Print 25 Problems" 4 4 20
+fb_game_at "Print 25 Problems" 4 4 20
 # Nothing of the broken-off printout ever comes out: only the worksheet after it, which also
 # cancelled what the scheduler had kept of the broken-off one.
 expect_jobs 3
 [ -z "$(lpstat -o classroom)" ] || fb_fail "jobs are left in the queue: $(lpstat -o classroom)"
 fb_keys Escape
-at "what would you like to do?" 17 11
+fb_game_at "what would you like to do?" 17 11
 fb_leave_with_escape
 fb_pass "a scheduler stopped in the middle of a printout gives the printer notice, and nothing of that printout comes out"
 

@@ -6,13 +6,11 @@
 set -euo pipefail
 source "$(dirname "$0")/lib/tmux_session.sh"
 
-at() { fb_wait_at "$1" "$2" $(($3 + 20)) "${4:-10}"; }
-
 fb_start 80 25
-at "What is your first name?" 15 4 20
+fb_game_at "What is your first name?" 15 4 20
 fb_type "Jenny"
 fb_keys Enter
-at "what would you like to do?" 17 11 20
+fb_game_at "what would you like to do?" 17 11 20
 rm "$FB_PLAY/Jenny.DAT"
 fb_type "e"
 fb_keys Enter
@@ -25,7 +23,7 @@ mkdir "$FB_DIR/outside"
 printf 'someone else\n' >"$FB_DIR/outside/target.txt"
 ln -s ../outside/target.txt "$FB_PLAY/Ann.DAT"
 fb_start 80 25
-at "What is your first name?" 15 4 20
+fb_game_at "What is your first name?" 15 4 20
 fb_type "Ann"
 fb_keys Enter
 fb_expect_error_stop "Path/File access error"

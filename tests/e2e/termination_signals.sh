@@ -9,10 +9,10 @@ source "$(dirname "$0")/lib/tmux_session.sh"
 
 at_menu() {
     fb_start 80 25
-    fb_wait_at "What is your first name?" 15 24
+    fb_game_at "What is your first name?" 15 4
     fb_type "Ann"
     fb_keys Enter
-    fb_wait_at "what would you like to do?" 17 31
+    fb_game_at "what would you like to do?" 17 11
 }
 
 # signal, exit status

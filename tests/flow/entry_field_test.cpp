@@ -155,7 +155,8 @@ TEST(EntryField, PromptFormsDependOnTheNameLength) {
         EXPECT_EQ(rig.screen().at(17, c.nameColumn).attribute, 0x2A);  // 10 on 2
         const std::string question = c.question;
         EXPECT_EQ(rig.cells(17, c.questionColumn, static_cast<int>(question.size())), question);
-        EXPECT_EQ(c.questionColumn + static_cast<int>(question.size()) - 1, 36);
+        // Either question ends in column 36, a blank before the letter field.
+        EXPECT_EQ(rig.cells(17, 36, 2), "? ");
         EXPECT_EQ(rig.screen().at(17, c.questionColumn).attribute, 0x2F);
     }
 }

@@ -8,6 +8,7 @@
 #include "board/frame.h"
 #include "program/control_flow.h"
 #include "support/child_process.h"
+#include "support/screen_check.h"
 #include "support/scripted_rig.h"
 
 namespace figgleberry {
@@ -15,6 +16,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::inChildProcess;
+using testing::screenShows;
 using testing::ScriptedRig;
 
 class ErrorHandler : public ::testing::Test {
@@ -26,14 +28,6 @@ protected:
         state.userFileName = "Jenny.DAT";
         state.copyCounter = 1;
         installErrorHandler(rig.program);
-    }
-    bool screenShows(std::string_view text) const {
-        for (int row = 1; row <= 25; ++row) {
-            if (rig.row(row).find(text) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
     }
     // The ProgramExit that `action` ends in.
     template <class Action>
@@ -178,7 +172,9 @@ TEST_F(ErrorHandler, AnErrorWhileTheHandlerRunsStops) {
         }
         const ProgramExit exit = exitOf(
             [&] { handleError(rig.program, DeviceError(ErrorNumber::DeviceTimeout, "test"), ResumePoint::PrintMenu); });
-        return exit.message == "Disk full in FileChannel::close Jenny.DAT" && !screenShows("Your printer") ? 0 : 1;
+        return exit.message == "Disk full in FileChannel::close Jenny.DAT" && !screenShows(rig.screen(), "Your printer")
+                   ? 0
+                   : 1;
     });
     EXPECT_NE(result, 2) << "the child could not forbid files to grow";
     EXPECT_EQ(result, 0)

@@ -6,6 +6,7 @@
 
 #include "console/device_error.h"
 #include "support/print_session.h"
+#include "support/screen_check.h"
 
 namespace figgleberry {
 namespace {
@@ -17,16 +18,8 @@ using testing::kNamePrompt;
 using testing::kPrinterNoticeShown;
 using testing::kPrintMenuShown;
 using testing::PrintSession;
+using testing::screenShows;
 using testing::ScriptedRig;
-
-bool shows(const ScreenBuffer& screen, const std::string& text) {
-    for (int row = 1; row <= 25; ++row) {
-        if (glyphRow(screen, row).find(text) != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
-}
 
 struct PrinterCase {
     PrinterStatus status;
@@ -46,10 +39,10 @@ TEST(PrinterErrors, APrinterOffAtTheFirstByteShowsTheNoticeThenThePrintMenu) {
         std::optional<std::chrono::nanoseconds> printingShown;
         std::optional<std::chrono::nanoseconds> noticeShown;
         rig.display.observe([&](const ScreenBuffer& screen, std::chrono::nanoseconds time) {
-            if (!printingShown && shows(screen, "Printing...")) {
+            if (!printingShown && screenShows(screen, "Printing...")) {
                 printingShown = time;
             }
-            if (!noticeShown && shows(screen, kPrinterNoticeShown)) {
+            if (!noticeShown && screenShows(screen, kPrinterNoticeShown)) {
                 noticeShown = time;
             }
         });
@@ -69,7 +62,7 @@ TEST(PrinterErrors, APrinterOffAtTheFirstByteShowsTheNoticeThenThePrintMenu) {
                                            for (int row = 14; row <= 16; ++row) {
                                                EXPECT_EQ(rig.cells(row, 2, 38), std::string(38, ' ')) << "row " << row;
                                            }
-                                           EXPECT_FALSE(shows(rig.screen(), "Printing..."));
+                                           EXPECT_FALSE(screenShows(rig.screen(), "Printing..."));
                                            EXPECT_EQ(rig.cells(17, 38, 1), "_");
                                            EXPECT_EQ(state.errorNumber, c.error);
                                            EXPECT_EQ(state.quitRequested, 0);

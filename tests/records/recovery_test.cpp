@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "support/child_process.h"
+#include "support/screen_check.h"
 #include "support/scripted_rig.h"
 
 namespace figgleberry {
@@ -11,18 +12,16 @@ namespace {
 
 using testing::dropToUnprivilegedUser;
 using testing::inChildProcess;
+using testing::rowShows;
+using testing::screenShows;
 using testing::ScriptedRig;
 
-bool rowShows(const ScriptedRig& rig, int row, std::string_view text) {
-    return rig.row(row).find(text) != std::string::npos;
-}
-
 bool atNamePrompt(const ScriptedRig& rig) {
-    return rowShows(rig, 15, "What is your first name?") && rig.cells(15, 29, 1) == "_";
+    return rowShows(rig.screen(), 15, "What is your first name?") && rig.cells(15, 29, 1) == "_";
 }
 
 bool atMenuPrompt(const ScriptedRig& rig) {
-    return rowShows(rig, 17, "what would you like to do?") && rig.cells(17, 38, 1) == "_";
+    return rowShows(rig.screen(), 17, "what would you like to do?") && rig.cells(17, 38, 1) == "_";
 }
 
 TEST(Recovery, ANewUserOnAWriteProtectedFolderSeesTheNoticeAndStartsAgain) {
@@ -42,7 +41,7 @@ TEST(Recovery, ANewUserOnAWriteProtectedFolderSeesTheNoticeAndStartsAgain) {
             if (atNamePrompt(rig)) {
                 // The new user first, then one who already has a file.
                 rig.keys.type(++namePrompts == 1 ? "Jenny\r" : "Old\r", std::chrono::milliseconds(300));
-            } else if (rowShows(rig, 11, "Floppy write protected!")) {
+            } else if (rowShows(rig.screen(), 11, "Floppy write protected!")) {
                 noticeShown = true;
                 EXPECT_EQ(namePrompts, 1);
                 rig.keys.type(" ", std::chrono::milliseconds(300));
@@ -77,9 +76,7 @@ TEST(Recovery, AUserFileDeletedBehindTheProgramsBackStopsItAtEmpty) {
             std::filesystem::remove(rig.folder / "Jenny.DAT");
             rig.keys.type("e\r", std::chrono::milliseconds(300));
         } else if (!stopShown) {
-            for (int row = 1; row <= 25; ++row) {
-                stopShown = stopShown || rowShows(rig, row, "Hit any key to return to system");
-            }
+            stopShown = screenShows(rig.screen(), "Hit any key to return to system");
             rig.keys.type("q", std::chrono::milliseconds(300));
         }
     };
@@ -88,11 +85,7 @@ TEST(Recovery, AUserFileDeletedBehindTheProgramsBackStopsItAtEmpty) {
     EXPECT_NE(*status, 0);
     EXPECT_TRUE(stopShown);
     EXPECT_EQ(rig.exitMessage.rfind("File not found", 0), 0u) << rig.exitMessage;
-    bool messageShown = false;
-    for (int row = 1; row <= 25; ++row) {
-        messageShown = messageShown || rowShows(rig, row, "File not found");
-    }
-    EXPECT_TRUE(messageShown);
+    EXPECT_TRUE(screenShows(rig.screen(), "File not found"));
     // The screen stays as the stop left it: 40 columns, nothing redrawn.
     EXPECT_EQ(rig.program.console.width(), 40);
 }

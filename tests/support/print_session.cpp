@@ -4,20 +4,9 @@
 
 #include <chrono>
 
+#include "support/screen_check.h"
+
 namespace figgleberry::testing {
-
-namespace {
-
-bool screenShows(const ScriptedRig& rig, const std::string& text) {
-    for (int row = 1; row <= 25; ++row) {
-        if (rig.row(row).find(text) != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace
 
 PrintSession::PrintSession(ScriptedRig& rig, std::vector<Step> steps) : rig_(rig), steps_(std::move(steps)) {
     rig_.keyboard.respond = [this] {
@@ -25,7 +14,7 @@ PrintSession::PrintSession(ScriptedRig& rig, std::vector<Step> steps) : rig_(rig
             return;
         }
         const Step& step = steps_[next_];
-        if (!screenShows(rig_, step.shown)) {
+        if (!screenShows(rig_.screen(), step.shown)) {
             ADD_FAILURE() << "step " << next_ + 1 << " waits for \"" << step.shown << "\"; the screen shows:\n"
                           << [&] {
                                  std::string rows;

@@ -12,6 +12,19 @@ const std::vector<ColourKey>& boardLegend() {
     return legend;
 }
 
+bool rowShows(const ScreenBuffer& screen, int row, std::string_view text) {
+    return glyphRow(screen, row).find(text) != std::string::npos;
+}
+
+bool screenShows(const ScreenBuffer& screen, std::string_view text) {
+    for (int row = 1; row <= kScreenRows; ++row) {
+        if (rowShows(screen, row, text)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void expectRows(const ScreenBuffer& screen, int firstRow, const std::vector<std::string>& glyphs,
                 const std::vector<std::string>& colours, const std::vector<ColourKey>& legend) {
     ASSERT_EQ(glyphs.size(), colours.size()) << "the expected screen has as many colour rows as glyph rows";

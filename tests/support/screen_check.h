@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/scripted/scripted_display.h"
@@ -31,6 +32,10 @@ inline const std::string kTitleRow = "            FIGGLEBERRY v1.5            ";
 inline const std::string kTitleColours = "kyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyk";
 // Row 23 of the information screen, in the title line's colours.
 inline const std::string kMakersRow = "      Made by the Figgleberry team      ";
+
+// Whether `text` (UTF-8) stands somewhere on `row`, or on any row of the screen.
+bool rowShows(const ScreenBuffer& screen, int row, std::string_view text);
+bool screenShows(const ScreenBuffer& screen, std::string_view text);
 
 void expectRows(const ScreenBuffer& screen, int firstRow, const std::vector<std::string>& glyphs,
                 const std::vector<std::string>& colours, const std::vector<ColourKey>& legend = boardLegend());

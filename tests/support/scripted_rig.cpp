@@ -1,5 +1,7 @@
 #include "support/scripted_rig.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <stdexcept>
 
@@ -26,7 +28,13 @@ TemporaryFolder::~TemporaryFolder() {
 
 std::optional<KeyPress> RespondingKeyboard::nextKey(std::optional<std::chrono::nanoseconds> timeout) {
     if (!timeout && script_.exhausted() && respond) {
-        respond();
+        if (responses_ < responseLimit) {
+            ++responses_;
+            respond();
+        } else if (responses_++ == responseLimit) {
+            ADD_FAILURE() << "the child answered " << responseLimit
+                          << " times and the program still waits for keys: it ignores the key that should end it";
+        }
     }
     return script_.nextKey(timeout);
 }

@@ -34,7 +34,9 @@ std::string cellsOf(const ScreenBuffer& screen, int row, int column, int length)
 
 // A child at the keyboard: whenever the program waits for a key with no limit and nothing is
 // typed, `respond` (when set) looks at the screen and types into the script. Typing nothing ends
-// the session, as an exhausted script does.
+// the session, as an exhausted script does. After `responseLimit` answers the child stops with a
+// test failure: a program that ignores the key meant to end it (Esc) would otherwise be answered
+// for ever, the script growing until the machine runs out of memory.
 class RespondingKeyboard : public Keyboard {
 public:
     explicit RespondingKeyboard(ScriptedKeyboard& script) : script_(script) {}
@@ -42,9 +44,12 @@ public:
     std::optional<KeyPress> nextKey(std::optional<std::chrono::nanoseconds> timeout) override;
 
     std::function<void()> respond;
+    // Far more than the longest session of the suite answers (a few quizzes of 25 questions).
+    int responseLimit = 5000;
 
 private:
     ScriptedKeyboard& script_;
+    int responses_ = 0;
 };
 
 // A printer channel on its own, over a Console of the scripted backend: its waits for a printer

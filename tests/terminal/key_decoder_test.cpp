@@ -129,5 +129,42 @@ TEST(KeyDecoderDeadline, WhatIsLeftOfALaterReadWaitsItsOwnFullTime) {
     EXPECT_EQ(decoder.take(), KeyPress{"\x1b"});
 }
 
+// A flush while a sequence is pending drops what the sequence becomes, and nothing after it.
+TEST(KeyDecoderDiscard, TheHeldSequenceGivesNoKeyWhateverItBecomes) {
+    const struct {
+        const char* name;
+        std::vector<Read> afterTheDiscard;
+        int lookAt;
+        std::vector<std::string> entries;
+    } cases[] = {
+        {"a lone Esc that times out", {}, 100, {}},
+        {"the rest of an arrow, and a letter after it", {{20, "[A"}, {60, "q"}}, 100, {"q"}},
+        {"an Esc after the held one, decided on its own", {{50, "\x1b"}}, 100, {"\x1b"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyDecoder decoder;
+        decoder.feed("\x1b", milliseconds(0));
+        decoder.discardPending();
+        std::vector<std::string> entries;
+        for (const Read& read : c.afterTheDiscard) {
+            decoder.feed(read.bytes, milliseconds(read.at));
+        }
+        decoder.expire(milliseconds(c.lookAt));
+        while (auto key = decoder.take()) entries.push_back(key->entry);
+        EXPECT_EQ(entries, c.entries);
+    }
+}
+
+TEST(KeyDecoderDiscard, WithNothingPendingTheNextKeyStays) {
+    KeyDecoder decoder;
+    decoder.feed("a", milliseconds(0));
+    ASSERT_EQ(decoder.take(), KeyPress{"a"});
+    decoder.discardPending();
+    decoder.feed("\x1b", milliseconds(10));
+    decoder.expire(milliseconds(60));
+    EXPECT_EQ(decoder.take(), KeyPress{"\x1b"});
+}
+
 }  // namespace
 }  // namespace figgleberry

@@ -6,6 +6,7 @@
 
 #include "platform/glyphs/cp437_font.h"
 #include "platform/screen_buffer.h"
+#include "platform/vga_palette.h"
 
 namespace figgleberry {
 
@@ -15,11 +16,15 @@ namespace figgleberry {
 constexpr int kFrameWidth = kMaxColumns * kGlyphWidth;
 constexpr int kFrameHeight = kScreenRows * kGlyphHeight;
 
-// The 16 colours of the VGA text mode as ARGB (opaque); brown (6) is the one with the halved green.
-inline constexpr std::array<std::uint32_t, 16> kVgaTextPalette{
-    0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA, 0xFFAA5500, 0xFFAAAAAA,
-    0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF, 0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF,
-};
+// The VGA text palette as opaque ARGB pixels.
+inline constexpr std::array<std::uint32_t, 16> kVgaTextPalette = [] {
+    std::array<std::uint32_t, 16> pixels{};
+    for (std::size_t colour = 0; colour < pixels.size(); ++colour) {
+        const Rgb& rgb = kVgaPalette[colour];
+        pixels[colour] = 0xFF000000u | static_cast<std::uint32_t>(rgb.red << 16 | rgb.green << 8 | rgb.blue);
+    }
+    return pixels;
+}();
 
 // Blinking foregrounds are drawn in the Shown phase and take their background's colour in the Hidden one.
 enum class BlinkPhase { Shown, Hidden };

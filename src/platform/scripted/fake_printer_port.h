@@ -35,8 +35,6 @@ public:
     // Everything taken since the start, and the printouts that were ended.
     const std::string& bytes() const { return bytes_; }
     const std::vector<std::string>& printouts() const { return printouts_; }
-    // What the printout still running has taken so far.
-    std::string currentPrintout() const { return bytes_.substr(printoutStart_); }
     std::uint64_t byteCount() const { return byteCount_; }
     bool isOpen() const { return open_; }
     int opens() const { return opens_; }

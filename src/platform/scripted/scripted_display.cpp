@@ -8,7 +8,6 @@ ScriptedDisplay::ScriptedDisplay(VirtualClock& clock) : clock_(clock) {}
 
 void ScriptedDisplay::present(const ScreenBuffer& screen) {
     shown_ = screen;
-    ++presentations_;
     if (observer_) {
         observer_(shown_, clock_.now());
     }
@@ -20,18 +19,6 @@ std::string glyphRow(const ScreenBuffer& screen, int row) {
         appendUtf8(line, kCp437ToUnicode[screen.at(row, column).glyph]);
     }
     return line;
-}
-
-std::vector<std::string> glyphRows(const ScreenBuffer& screen) {
-    std::vector<std::string> rows;
-    for (int row = 1; row <= kScreenRows; ++row) {
-        rows.push_back(glyphRow(screen, row));
-    }
-    return rows;
-}
-
-std::uint8_t attributeOf(int foreground, int background) {
-    return static_cast<std::uint8_t>((background % 8) * 16 + foreground % 16 + (foreground >= 16 ? 0x80 : 0));
 }
 
 std::string colourRow(const ScreenBuffer& screen, int row, const std::vector<ColourKey>& legend) {
@@ -47,14 +34,6 @@ std::string colourRow(const ScreenBuffer& screen, int row, const std::vector<Col
         line += symbol;
     }
     return line;
-}
-
-std::vector<std::string> colourRows(const ScreenBuffer& screen, const std::vector<ColourKey>& legend) {
-    std::vector<std::string> rows;
-    for (int row = 1; row <= kScreenRows; ++row) {
-        rows.push_back(colourRow(screen, row, legend));
-    }
-    return rows;
 }
 
 }  // namespace figgleberry

@@ -20,19 +20,16 @@ public:
     void present(const ScreenBuffer& screen) override;
 
     const ScreenBuffer& shown() const { return shown_; }
-    int presentations() const { return presentations_; }
     void observe(Observer observer) { observer_ = std::move(observer); }
 
 private:
     VirtualClock& clock_;
     ScreenBuffer shown_;
-    int presentations_ = 0;
     Observer observer_;
 };
 
 // The readable dump of a screen: one UTF-8 line of glyphs per row, and per row one character per
 // cell naming its attribute through a legend.
-std::vector<std::string> glyphRows(const ScreenBuffer& screen);
 std::string glyphRow(const ScreenBuffer& screen, int row);
 
 struct ColourKey {
@@ -42,7 +39,5 @@ struct ColourKey {
 };
 // '?' marks a cell whose attribute the legend does not name.
 std::string colourRow(const ScreenBuffer& screen, int row, const std::vector<ColourKey>& legend);
-std::vector<std::string> colourRows(const ScreenBuffer& screen, const std::vector<ColourKey>& legend);
-std::uint8_t attributeOf(int foreground, int background);
 
 }  // namespace figgleberry

@@ -277,6 +277,10 @@ std::optional<std::chrono::nanoseconds> KeyDecoder::deadline() const {
     return pendingSince_ + kEscapeTimeout;
 }
 
+void KeyDecoder::discardPending() {
+    discardingPending_ = !pending_.empty();
+}
+
 std::optional<KeyPress> KeyDecoder::take() {
     if (keys_.empty()) {
         return std::nullopt;
@@ -296,7 +300,12 @@ void KeyDecoder::decode(bool timedOut, std::chrono::nanoseconds now) {
             const bool loneEscape = pending_.size() - start == 1 && pending_[start] == kEscape;
             parsed = complete(pending_.size() - start, loneEscape ? character(kEscape) : unmapped());
         }
-        keys_.push_back(std::move(parsed.key));
+        // The first key decoded from pending_ is the sequence that was pending.
+        if (discardingPending_) {
+            discardingPending_ = false;
+        } else {
+            keys_.push_back(std::move(parsed.key));
+        }
         start += parsed.length;
     }
     if (start > 0 && start < pending_.size()) {

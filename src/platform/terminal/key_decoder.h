@@ -29,11 +29,14 @@ public:
     std::optional<std::chrono::nanoseconds> deadline() const;
     // The oldest decoded key press.
     std::optional<KeyPress> take();
+    // The pending incomplete sequence, whatever it turns out to be, will give no key.
+    void discardPending();
 
 private:
     void decode(bool timedOut, std::chrono::nanoseconds now);
 
     std::string pending_;
+    bool discardingPending_ = false;
     std::chrono::nanoseconds pendingSince_{};
     std::deque<KeyPress> keys_;
 };

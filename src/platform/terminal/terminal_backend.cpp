@@ -200,6 +200,10 @@ std::optional<KeyPress> TerminalBackend::nextKey(std::optional<std::chrono::nano
     }
 }
 
+void TerminalBackend::discardHeldKey() {
+    decoder_.discardPending();
+}
+
 void TerminalBackend::readInput() {
     char bytes[256];
     const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);

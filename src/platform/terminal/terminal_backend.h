@@ -34,6 +34,7 @@ public:
     // Throws TerminationRequested when SIGTERM, SIGHUP, SIGINT or SIGQUIT arrived, or the terminal
     // hung up.
     std::optional<KeyPress> nextKey(std::optional<std::chrono::nanoseconds> timeout) override;
+    void discardHeldKey() override;
 
 private:
     void takeSignals();

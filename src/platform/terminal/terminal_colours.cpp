@@ -3,33 +3,10 @@
 #include <array>
 
 #include "platform/screen_buffer.h"
+#include "platform/vga_palette.h"
 
 namespace figgleberry {
 namespace {
-
-struct Rgb {
-    int red, green, blue;
-};
-
-// The VGA text palette as the graphics card's DAC shows it (brown has its green halved).
-constexpr std::array<Rgb, 16> kVgaPalette{{
-    {0, 0, 0},
-    {0, 0, 170},
-    {0, 170, 0},
-    {0, 170, 170},
-    {170, 0, 0},
-    {170, 0, 170},
-    {170, 85, 0},
-    {170, 170, 170},
-    {85, 85, 85},
-    {85, 85, 255},
-    {85, 255, 85},
-    {85, 255, 255},
-    {255, 85, 85},
-    {255, 85, 255},
-    {255, 255, 85},
-    {255, 255, 255},
-}};
 
 constexpr std::array<int, 6> kCubeLevels{0, 95, 135, 175, 215, 255};
 

@@ -1,6 +1,5 @@
 #include "platform/terminal/terminal_signals.h"
 
-#include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -21,8 +20,7 @@ struct HandlerState {
     int input = -1;
     int output = -1;
     termios savedModes{};
-    int pipeRead = -1;
-    int pipeWrite = -1;
+    const SignalPipe* pipe = nullptr;
     char restore[256]{};
     std::size_t restoreLength = 0;
     struct sigaction crashPrevious[NSIG] {};
@@ -46,24 +44,17 @@ void restoreTerminal() {
 }
 
 void noteSignal(int signal) {
-    const int savedErrno = errno;
     HandlerState& state = handlerState;
     if (isTermination(signal)) {
         if (state.terminationPending) {
             // The program has not come to take the first one: end now, as the signal would.
             restoreTerminal();
-            struct sigaction standard {};
-            standard.sa_handler = SIG_DFL;
-            sigaction(signal, &standard, nullptr);
-            raise(signal);
+            takeDefaultAction(signal);
             return;
         }
         state.terminationPending = 1;
     }
-    const auto byte = static_cast<unsigned char>(signal);
-    ssize_t ignored = write(state.pipeWrite, &byte, 1);
-    (void)ignored;
-    errno = savedErrno;
+    state.pipe->note(signal);
 }
 
 void restoreAndCrash(int signal, siginfo_t* info, void*) {
@@ -80,17 +71,15 @@ void restoreAndCrash(int signal, siginfo_t* info, void*) {
 
 }  // namespace
 
-TerminalSignals::TerminalSignals(int input, int output) {
+TerminalSignals::TerminalSignals(int input, int output) : pipe_(SignalPipe::Reading::NonBlocking) {
     HandlerState& state = handlerState;
-    if (state.pipeWrite >= 0) {
+    if (state.pipe != nullptr) {
         throw std::logic_error("the terminal's signals are already taken");
     }
-    int ends[2];
-    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
+    if (!pipe_.isOpen()) {
         throw std::runtime_error(std::string("cannot create a pipe: ") + std::strerror(errno));
     }
-    state.pipeRead = ends[0];
-    state.pipeWrite = ends[1];
+    state.pipe = &pipe_;
     state.input = input;
     state.output = output;
     tcgetattr(input, &state.savedModes);
@@ -120,10 +109,7 @@ TerminalSignals::~TerminalSignals() {
     for (const int signal : installed_) {
         sigaction(signal, &previous_[signal], nullptr);
     }
-    close(state.pipeRead);
-    close(state.pipeWrite);
-    state.pipeRead = -1;
-    state.pipeWrite = -1;
+    state.pipe = nullptr;
     state.restoreLength = 0;
 }
 
@@ -135,17 +121,11 @@ void TerminalSignals::setRestoreSequence(std::string_view bytes) {
 }
 
 int TerminalSignals::pipe() const {
-    return handlerState.pipeRead;
+    return pipe_.readEnd();
 }
 
 std::vector<int> TerminalSignals::take() {
-    std::vector<int> signals;
-    unsigned char bytes[64];
-    ssize_t count;
-    while ((count = read(handlerState.pipeRead, bytes, sizeof bytes)) > 0) {
-        signals.insert(signals.end(), bytes, bytes + count);
-    }
-    return signals;
+    return pipe_.takeAll();
 }
 
 void TerminalSignals::stopProcess() {

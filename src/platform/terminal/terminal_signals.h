@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/signal_pipe.h"
+
 namespace figgleberry {
 
 // The signals that concern a full-screen terminal program, made safe to act on.
@@ -38,6 +40,7 @@ public:
     void stopProcess();
 
 private:
+    SignalPipe pipe_;
     struct sigaction previous_[NSIG] {};
     std::vector<int> installed_;
 };

@@ -1,44 +1,36 @@
 #include "platform/window/quit_signals.h"
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 
 namespace figgleberry {
 namespace {
 
 constexpr int kSignals[QuitSignals::kSignalCount] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+// No signal has the number 0: it tells the forwarding thread to end.
+constexpr int kStop = 0;
 
-// A signal handler can reach no object; the pipe's ends are the one state it shares.
-int pipeEnds[2] = {-1, -1};
+// A signal handler can reach no object but through a static: the pipe is the one it shares.
+const SignalPipe* quitPipe = nullptr;
 volatile sig_atomic_t pending = 0;
 
 void noteSignal(int signal) {
     if (pending != 0) {
         // The program has not come for the first one (it is busy away from the keyboard wait):
         // end now, as the signal would have.
-        struct sigaction standard {};
-        standard.sa_handler = SIG_DFL;
-        sigaction(signal, &standard, nullptr);
-        raise(signal);
+        takeDefaultAction(signal);
         return;
     }
     pending = 1;
-    const int savedErrno = errno;
-    const auto number = static_cast<unsigned char>(signal);
-    ssize_t ignored = write(pipeEnds[1], &number, 1);
-    (void)ignored;
-    errno = savedErrno;
+    quitPipe->note(signal);
 }
 
 }  // namespace
 
-QuitSignals::QuitSignals() {
-    if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
+QuitSignals::QuitSignals() : pipe_(SignalPipe::Reading::Blocking) {
+    if (!pipe_.isOpen()) {
         return;  // without the pipe the signals keep their usual effect
     }
+    quitPipe = &pipe_;
     pending = 0;
     forwarder_ = std::thread([this] { forward(); });
     struct sigaction noted {};
@@ -57,23 +49,15 @@ QuitSignals::~QuitSignals() {
     for (int index = 0; index < kSignalCount; ++index) {
         sigaction(kSignals[index], &previous_[index], nullptr);
     }
-    const unsigned char stop = 0;
-    ssize_t ignored = write(pipeEnds[1], &stop, 1);
-    (void)ignored;
+    pipe_.note(kStop);
     forwarder_.join();
-    close(pipeEnds[0]);
-    close(pipeEnds[1]);
-    pipeEnds[0] = pipeEnds[1] = -1;
+    quitPipe = nullptr;
 }
 
 void QuitSignals::forward() {
     while (true) {
-        unsigned char number = 0;
-        const ssize_t got = read(pipeEnds[0], &number, 1);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0 || number == 0) {
+        const int number = pipe_.next();
+        if (number <= kStop) {
             return;
         }
         received_.store(number);

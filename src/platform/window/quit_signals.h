@@ -4,6 +4,8 @@
 #include <csignal>
 #include <thread>
 
+#include "platform/signal_pipe.h"
+
 namespace figgleberry {
 
 // SIGTERM, SIGHUP, SIGINT and SIGQUIT, while the window is open, become SDL's quit event, so that the
@@ -25,6 +27,7 @@ public:
 private:
     void forward();
 
+    SignalPipe pipe_;
     struct sigaction previous_[kSignalCount] {};
     std::atomic<int> received_{0};
     std::thread forwarder_;

@@ -1,15 +1,10 @@
-# Reads a quiz off the screen of a game centred in 80 columns, where the game's column c is the
-# terminal's c + 20. Source it after tmux_session.sh.
+# Reads a quiz off the screen of a game centred in 80 columns (fb_game_at and fb_game_text of
+# tmux_session.sh). Source it after tmux_session.sh.
 #
-#   fb_game_at TEXT ROW COLUMN [SECONDS]  wait until TEXT stands at the game's ROW, COLUMN
-#   fb_game_text ROW COLUMN LENGTH         characters at the game's ROW, COLUMN
 #   fb_read_question NUMBER                wait for question NUMBER and read its equation into
 #                                          FB_RIGHT_ANSWER and FB_MISSED_LINE (the line a miss of
 #                                          it adds to the user file, without its CR LF)
 #   fb_wrong_answer                        one more than right, as the answer field takes it
-
-fb_game_at() { fb_wait_at "$1" "$2" $(($3 + 20)) "${4:-10}"; }
-fb_game_text() { fb_text_at "$1" $(($2 + 20)) "$3"; }
 
 fb_read_question() {
     fb_game_at "$(printf ' %d ' "$1")" 23 10 20

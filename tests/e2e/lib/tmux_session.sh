@@ -7,6 +7,7 @@
 #   fb_wait_at TEXT ROW COLUMN        wait until TEXT stands at that place of the screen
 #   fb_poll SECONDS COMMAND...        run COMMAND every 50 ms until it succeeds (status 1 if never)
 #   fb_text_at ROW COLUMN LENGTH      characters of the screen; fb_style_at ROW COLUMN: their look
+#   fb_game_at, fb_game_text, fb_game_style   the same in the game's columns, centred in 80
 #   fb_screen, fb_screen_colours      the screen as text, or with its colours (trailing blanks kept)
 #   fb_signal SIGNAL                  send a signal to the game's process
 #   fb_wait_exit [SECONDS]            wait for the game to end; prints its exit status
@@ -232,6 +233,14 @@ fb_wait_at() {
     fb_poll "$seconds" fb_is_at "$text" "$row" "$column" ||
         fb_fail "\"$text\" did not appear at $row, $column (there: \"$(fb_text_at "$row" "$column" "${#text}")\")"
 }
+
+# The game's 40-column screen centred in 80 columns, as these tests start it: the game's column c
+# is the terminal's c + 20. fb_game_at, fb_game_text and fb_game_style are fb_wait_at, fb_text_at
+# and fb_style_at in the game's rows and columns.
+fb_game_column() { echo $(($1 + 20)); }
+fb_game_at() { fb_wait_at "$1" "$2" "$(fb_game_column "$3")" "${4:-10}"; }
+fb_game_text() { fb_text_at "$1" "$(fb_game_column "$2")" "$3"; }
+fb_game_style() { fb_style_at "$1" "$(fb_game_column "$2")"; }
 
 fb_recorded_screen() {
     /usr/bin/python3 "$FB_LIB/terminal_bytes.py" screen "$(fb_pane '#{pane_width}')" "$(fb_pane '#{pane_height}')" \
