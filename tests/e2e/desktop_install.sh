@@ -72,5 +72,7 @@ done
 # Reports go to the issue tracker, and nobody is given an address that reaches no one.
 maintainer=$(dpkg-deb -f "$deb" Maintainer)
 [[ "$maintainer" != *@* ]] || fail "the package names a mail address as its maintainer: $maintainer"
-dpkg-deb -f "$deb" Description | grep -q "issue tracker" || fail "the package does not say where to report problems"
+# A here-string, not a pipe: grep -q leaves at the first match, and under pipefail the writer's
+# SIGPIPE would fail the check.
+grep -q "issue tracker" <<<"$(dpkg-deb -f "$deb" Description)" || fail "the package does not say where to report problems"
 echo "ok: installed and packaged as $(basename "$deb")"

@@ -72,8 +72,9 @@ recorder= keeper=
 
 "$FIGGLEBERRY_RECORDING_SPANS" "$FB_DIR/tune.raw" 48000 >"$FB_DIR/spans" || fb_fail "the recording could not be read"
 # The scale's seven sixteenths sound 109.375 ms, the closing eighth 218.75 ms after a rest: each
-# note's frequency in order to within 0.5 % (a semitone is 6 %: samples a starved stream loses move
-# the measured pitch a little, and the disk-driver test holds it exact), its length to within 10 ms.
+# note's frequency in order to within 2 %, which names the note (a semitone is 6 %; samples a
+# starved stream loses or a waking null sink skips move the measured pitch: 1394 Hz for 1397 and
+# 1056 Hz for 1047 were seen; the disk-driver test holds pitches exact), its length to within 10 ms.
 expected="1047 109
 1175 109
 1319 109
@@ -93,7 +94,7 @@ heard=$(awk '
 ' "$FB_DIR/spans")
 close_enough() {
     paste -d' ' <(echo "$expected") <(echo "$heard") |
-        awk 'NF != 4 || ($1 - $3) ^ 2 > ($1 * 0.005) ^ 2 || ($2 - $4) ^ 2 > 100 { bad = 1 } END { exit bad }' &&
+        awk 'NF != 4 || ($1 - $3) ^ 2 > ($1 * 0.02) ^ 2 || ($2 - $4) ^ 2 > 100 { bad = 1 } END { exit bad }' &&
         [ "$(echo "$heard" | wc -l)" = 8 ]
 }
 close_enough || fb_fail "the recorded tune is not the right-answer tune (expected, heard: Hz ms):
