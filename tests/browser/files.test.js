@@ -7,10 +7,8 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { launchBrowser } = require('./lib/browser');
-const { serveSite } = require('./lib/site_server');
+const { SITE, serveSite } = require('./lib/site_server');
 const game = require('./lib/game');
-
-const SITE = process.env.FIGGLEBERRY_SITE || path.join(__dirname, '../../build/web/site');
 
 async function waitForFile(file, timeout = 10000) {
   const deadline = Date.now() + timeout;

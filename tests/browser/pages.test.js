@@ -7,10 +7,8 @@ const os = require('os');
 const path = require('path');
 const { execFileSync } = require('child_process');
 const { launchBrowser } = require('./lib/browser');
-const { serveSite } = require('./lib/site_server');
+const { SITE, serveSite } = require('./lib/site_server');
 const game = require('./lib/game');
-
-const SITE = process.env.FIGGLEBERRY_SITE || path.join(__dirname, '../../build/web/site');
 
 let browser;
 let site;

@@ -2,13 +2,10 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const path = require('path');
 const { launchBrowser } = require('./lib/browser');
-const { serveSite } = require('./lib/site_server');
+const { SITE, serveSite } = require('./lib/site_server');
 const { readFrame, differences } = require('./lib/screen');
 const game = require('./lib/game');
-
-const SITE = process.env.FIGGLEBERRY_SITE || path.join(__dirname, '../../build/web/site');
 
 let browser;
 let site;

@@ -3,12 +3,9 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const path = require('path');
 const { launchBrowser } = require('./lib/browser');
-const { serveSite } = require('./lib/site_server');
+const { SITE, serveSite } = require('./lib/site_server');
 const game = require('./lib/game');
-
-const SITE = process.env.FIGGLEBERRY_SITE || path.join(__dirname, '../../build/web/site');
 
 // From the start key to the name prompt: the opening animation and its tunes.
 async function timeToNamePrompt(browser, url, beforeLoad) {

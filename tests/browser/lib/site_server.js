@@ -4,6 +4,9 @@ const http = require('http');
 const fs = require('fs');
 const path = require('path');
 
+// The site the tests play: the one the build names, else the default build folder's.
+const SITE = process.env.FIGGLEBERRY_SITE || path.join(__dirname, '../../../build/web/site');
+
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript; charset=utf-8',
@@ -36,4 +39,4 @@ function serveSite(folder) {
   });
 }
 
-module.exports = { serveSite };
+module.exports = { SITE, serveSite };
