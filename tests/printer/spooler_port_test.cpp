@@ -10,6 +10,7 @@
 #include "console/device_error.h"
 #include "console/printer_channel.h"
 #include "printer/cups_scheduler.h"
+#include "printer/silent_scheduler.h"
 #include "support/child_process.h"
 #include "support/scripted_rig.h"
 
@@ -279,6 +280,52 @@ TEST_F(SpoolerPortTest, ASuspendedSchedulerIsNotRespondingAtWhicheverExchangeItS
         }
         EXPECT_TRUE(nextCameOut);
     }
+}
+
+}  // namespace
+}  // namespace figgleberry
+
+namespace figgleberry {
+namespace {
+
+// A scheduler that answers nothing is not responding, never "no print system": left to itself
+// the port waits for it as long as the game does, whether it never takes the connection or takes
+// it and hangs up, and the game's own limit gives Device timeout. Only where nothing listens is
+// the printer unavailable.
+TEST(SilentSchedulerTest, ASchedulerThatAnswersNothingIsNotRespondingAndOnlyNoneAtAllIsUnavailable) {
+    using Kind = testing::SilentScheduler::Kind;
+    // Past every limit the port has ever had of its own (five seconds to make a connection).
+    constexpr auto kBeyondThePortsLimits = std::chrono::seconds(8);
+    const struct {
+        const char* name;
+        Kind kind;
+        PrinterStatus portLeftToItself;
+        int error;
+    } cases[] = {
+        {"never takes the connection", Kind::NeverTakesConnections, PrinterStatus::Busy, ErrorNumber::DeviceTimeout},
+        {"takes it and hangs up", Kind::HangsUp, PrinterStatus::NotResponding, ErrorNumber::DeviceTimeout},
+        {"nothing listens", Kind::NothingListens, PrinterStatus::Unavailable, ErrorNumber::DeviceUnavailable},
+    };
+    setenv("LPDEST", "classroom", 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::SilentScheduler scheduler(c.kind);
+        {
+            SpoolerPort port;
+            PrinterStatus status = port.open();
+            if (status == PrinterStatus::Busy) {
+                status = port.answer(kBeyondThePortsLimits);
+            }
+            EXPECT_EQ(status, c.portLeftToItself);
+            if (status == PrinterStatus::Busy) {
+                port.abandon();
+            }
+        }
+        SpoolerPort port;
+        testing::ChannelRig rig(port);
+        EXPECT_EQ(testing::errorNumberOf([&] { rig.printer.printLine("lost"); }), c.error);
+    }
+    unsetenv("LPDEST");
 }
 
 }  // namespace

@@ -8,22 +8,33 @@
 namespace figgleberry {
 namespace {
 
-// A connection that cannot be made in this time is not going to be made.
-constexpr int kConnectMilliseconds = 5'000;
+// libcups's way of trying a connection until its cancel flag is raised, with no time limit of
+// its own: how long a scheduler may take to answer is for the game to judge, and with a limit here
+// as well, which of the two ran out first would decide between "not responding" and "no print
+// system" for the same silent scheduler.
+constexpr int kConnectUntilCancelled = -1;
 // How often a libcups wait looks whether the exchange has been abandoned.
 constexpr double kAbandonCheckSeconds = 0.1;
 // How long the port's end waits for the thread to leave before leaving it to itself.
 constexpr auto kLeaveGrace = std::chrono::milliseconds(500);
 
 int keepWaiting(http_t*, void* line) {
-    return static_cast<SchedulerLine*>(line)->abandoned.load() ? 0 : 1;
+    return static_cast<SchedulerLine*>(line)->abandoned() ? 0 : 1;
 }
 
 }  // namespace
 
+bool SchedulerLine::abandoned() {
+    return std::atomic_ref<int>(abandoned_).load() != 0;
+}
+
+void SchedulerLine::markAbandoned(bool isAbandoned) {
+    std::atomic_ref<int>(abandoned_).store(isAbandoned ? 1 : 0);
+}
+
 http_t* SchedulerLine::connect() {
-    http_t* connection =
-        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectMilliseconds, nullptr);
+    http_t* connection = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                      kConnectUntilCancelled, &abandoned_);
     if (connection != nullptr) {
         httpSetTimeout(connection, kAbandonCheckSeconds, keepWaiting, this);
     }
@@ -59,10 +70,11 @@ SchedulerWorker::~SchedulerWorker() {
     std::unique_lock lock(shared_->mutex);
     shared_->leaving = true;
     shared_->next.reset();
-    shared_->line.abandoned = true;
+    shared_->line.markAbandoned(true);
     shared_->changed.notify_all();
-    // Normally the thread is out at once; one held by a connection being made is left to end
-    // by itself, with what it shares kept alive by its own reference.
+    // Normally the thread is out at once; one held where libcups does not look at the mark (a
+    // server name being looked up, or the search libcups makes on a connection of its own after
+    // a lookup fails) is left to end by itself, with what it shares kept alive by its own reference.
     shared_->changed.wait_for(lock, kLeaveGrace, [&] { return shared_->left; });
 }
 
@@ -89,7 +101,7 @@ void SchedulerWorker::abandon() {
         shared_->next.reset();
         shared_->dropJob = true;
     } else if (shared_->running == shared_->started) {
-        shared_->line.abandoned = true;
+        shared_->line.markAbandoned(true);
     }
     // Whatever comes back from it now belongs to nobody.
     ++shared_->started;
@@ -119,12 +131,12 @@ void SchedulerWorker::run(const std::shared_ptr<Shared>& shared) {
         auto [number, exchange] = std::move(*shared->next);
         shared->next.reset();
         shared->running = number;
-        shared->line.abandoned = false;
+        shared->line.markAbandoned(false);
         lock.unlock();
         ExchangeResult result = exchange(shared->line);
         lock.lock();
         shared->running = 0;
-        if (shared->line.abandoned) {
+        if (shared->line.abandoned()) {
             shared->line.dropJob();
         } else {
             shared->finished.emplace(number, std::move(result));

@@ -15,20 +15,29 @@ struct _http_s;
 
 namespace figgleberry {
 
-// What an exchange with the scheduler works with, on the worker's thread only.
+// What an exchange with the scheduler works with, on the worker's thread only (but for the
+// abandoned mark, which the game's thread sets).
 struct SchedulerLine {
     // The connection that carries a printout's request while one runs; null between printouts.
     _http_s* job = nullptr;
-    // Set when the game has given up on the exchange that runs, or is going away: every wait of
-    // libcups on a connection made by connect() then ends within a fraction of a second.
-    std::atomic<bool> abandoned{false};
 
-    // A connection to the scheduler whose waits end once the exchange is abandoned; null when
-    // none could be made.
+    // Set when the game has given up on the exchange that runs, or is going away: connect(), and
+    // every wait of libcups on a connection it made, then end within a fraction of a second.
+    bool abandoned();
+    void markAbandoned(bool isAbandoned);
+
+    // A connection to the scheduler whose waits end once the exchange is abandoned. It is tried
+    // for as long as the game waits: null only when nothing takes connections where the
+    // scheduler should be (no socket, nothing listening), or once the exchange is abandoned.
     _http_s* connect();
     // Breaks off the printout's request, if one runs: the scheduler makes a job only of a
     // request it has received whole.
     void dropJob();
+
+private:
+    // An int, as libcups takes it for giving up on a connection being made; this side touches it
+    // only through std::atomic_ref, and libcups only reads it.
+    alignas(std::atomic_ref<int>::required_alignment) int abandoned_ = 0;
 };
 
 // How an exchange ended: its status, and the destination that finding one found.

@@ -51,6 +51,14 @@ PrinterStatus lastRefusal() {
     return status == PrinterStatus::Ready ? PrinterStatus::NotResponding : status;
 }
 
+// Why looking a destination up on `connection` found none. libcups calls every such failure "not
+// found", whether the scheduler answered that there is no such queue or gave no answer at all; the
+// connection tells them apart, and a scheduler that hung up or stopped answering is not responding.
+PrinterStatus lookupFailure(http_t* connection) {
+    const bool answered = httpError(connection) == 0 && httpGetStatus(connection) != HTTP_STATUS_ERROR;
+    return answered ? lastRefusal() : PrinterStatus::NotResponding;
+}
+
 PrinterStatus queueStatus(const cups_dest_t& dest) {
     const auto option = [&](const char* name, const char* otherwise) {
         const char* value = cupsGetOption(name, dest.num_options, dest.options);
@@ -114,10 +122,12 @@ ExchangeResult findingDestination(SchedulerLine& line, const std::optional<std::
     if (connection == nullptr) {
         return {PrinterStatus::Unavailable, {}};
     }
-    ExchangeResult result{PrinterStatus::Unavailable, {}};
+    ExchangeResult result;
     if (cups_dest_t* dest = findDestination(connection, requested)) {
         result = {PrinterStatus::Ready, dest->name};
         cupsFreeDests(1, dest);
+    } else {
+        result.status = lookupFailure(connection);
     }
     httpClose(connection);
     return result;
@@ -131,8 +141,9 @@ ExchangeResult startingJob(SchedulerLine& line, const std::string& destination) 
     }
     cups_dest_t* dest = cupsGetNamedDest(line.job, destination.c_str(), nullptr);
     if (dest == nullptr) {
+        const PrinterStatus failure = lookupFailure(line.job);
         line.dropJob();
-        return {lastRefusal(), {}};
+        return {failure, {}};
     }
     const PrinterStatus queue = queueStatus(*dest);
     cupsFreeDests(1, dest);
