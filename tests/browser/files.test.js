@@ -6,8 +6,7 @@ const assert = require('node:assert');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { launchBrowser } = require('./lib/browser');
-const { SITE, serveSite } = require('./lib/site_server');
+const { openSiteAndBrowser } = require('./lib/site_and_browser');
 const game = require('./lib/game');
 
 async function waitForFile(file, timeout = 10000) {
@@ -20,8 +19,7 @@ async function waitForFile(file, timeout = 10000) {
 }
 
 test('a child\'s file downloads byte for byte, and a loaded file is the child\'s record', async () => {
-  const site = await serveSite(SITE);
-  const browser = await launchBrowser();
+  const { site, browser, close } = await openSiteAndBrowser();
   const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'figgleberry-downloads-'));
   try {
     const page = await game.openGame(browser, site.url);
@@ -54,8 +52,7 @@ test('a child\'s file downloads byte for byte, and a loaded file is the child\'s
     const names = await page.$$eval('#child-files option', (options) => options.map((option) => option.value));
     assert.deepStrictEqual(names, ['Jenny.DAT', 'TOM.DAT']);
   } finally {
-    await browser.close();
-    site.close();
+    await close();
     fs.rmSync(downloads, { recursive: true, force: true });
   }
 });
