@@ -38,15 +38,8 @@ test('a child\'s file downloads byte for byte, and a loaded file is the child\'s
     const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#upload-label')]);
     await chooser.accept([loaded]);
     await page.waitForFunction(() => /TOM\.DAT loaded/.test(document.getElementById('file-note').textContent));
-    await game.typeKeys(page, 'C\r');
-    await game.waitForRow(page, 15, 'What is your first name?');
-    await game.typeKeys(page, 'Tom\r');
-    await game.waitForRow(page, 17, 'what');
-    await game.typeKeys(page, 'P\r');
-    await game.waitForRow(page, 13, 'roblems you');
-    await game.typeKeys(page, 'P\r');
-    await page.waitForSelector('#printout');
-    const printed = await page.$eval('#printout', (frame) => frame.contentDocument.body.innerText);
+    await game.changeUser(page, 'Tom');
+    const printed = await game.printMissedList(page);
     assert.match(printed, / 3 x 4 =\s+ 8 \/ 2 =/);
     // The parent's list names both children's files.
     const names = await page.$$eval('#child-files option', (options) => options.map((option) => option.value));

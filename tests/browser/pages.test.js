@@ -26,10 +26,7 @@ test('a worksheet printed after a Change User is one sheet of A4 and one of Lett
   const page = await game.openGame(suite.browser, suite.site.url);
   await game.playAs(page, 'Ann');
   // The deepest wait of the program: the printout, in the print menu, after a restart.
-  await game.typeKeys(page, 'C\r');
-  await game.waitForRow(page, 15, 'What is your first name?');
-  await game.typeKeys(page, 'Bob\r');
-  await game.waitForRow(page, 17, 'what');
+  await game.changeUser(page, 'Bob');
   await game.typeKeys(page, 'P\r');
   await game.waitForRow(page, 4, 'Print 25 Problems');
   await game.typeKeys(page, 'A\r');

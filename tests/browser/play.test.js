@@ -60,11 +60,7 @@ test('a missed problem is in storage byte for byte, and after a reload in the pr
   await page.reload();
   await page.waitForSelector('body[data-ready]');
   await game.playAs(page, 'jenny');
-  await game.typeKeys(page, 'P\r');
-  await game.waitForRow(page, 13, 'roblems you');
-  await game.typeKeys(page, 'P\r');
-  await page.waitForSelector('#printout');
-  const printed = await page.$eval('#printout', (frame) => frame.contentDocument.body.innerText);
+  const printed = await game.printMissedList(page);
   assert.ok(printed.includes(line.trimEnd()), printed);
   assert.ok(printed.includes('FIGGLEBERRY v1.5'), printed);
   // The keys come back to the game after the print dialog.
