@@ -14,11 +14,7 @@ mapped() { grep -c -- "$1" "/proc/$(fb_pid)/maps" || true; }
 
 start_worksheet() {
     local letter=$1
-    fb_start 80 25
-    fb_game_at "What is your first name?" 15 4 20
-    fb_type "Jenny"
-    fb_keys Enter
-    fb_game_at "what would you like to do?" 17 11 20
+    fb_start_at_menu Jenny 20 20
     for library in printing.so libcups; do
         [ "$(mapped "$library")" = 0 ] || fb_fail "$library is mapped before anything was printed"
     done
