@@ -11,11 +11,7 @@ source "$(dirname "$0")/lib/tmux_session.sh"
 
 start_worksheet() {
     local letter=$1
-    fb_start 80 25
-    fb_game_at "What is your first name?" 15 4 20
-    fb_type "Jenny"
-    fb_keys Enter
-    fb_game_at "what would you like to do?" 17 11 20
+    fb_start_at_menu Jenny 20 20
     for library in printing.so libcups; do
         [ "$(fb_mapped "$library")" = 0 ] || fb_fail "$library is mapped before anything was printed"
     done
