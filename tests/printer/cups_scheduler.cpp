@@ -143,6 +143,11 @@ void CupsScheduler::start() {
     const std::string log = f + "/log/scheduler_output";
     pid_ = fork();
     if (pid_ == 0) {
+        // A session of its own, so that what is sent to the test's process group never reaches
+        // the scheduler: the kernel resumes and hangs up every process of a group that loses its
+        // last tie to the session while one of them is stopped (a shell that started the tests
+        // and ends), and cupsd reloads on the hang-up, resetting its connections.
+        setsid();
         // A test that dies takes its scheduler with it.
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         freopen(log.c_str(), "a", stdout);
@@ -176,6 +181,16 @@ void CupsScheduler::suspend() const {
 
 void CupsScheduler::resume() const {
     kill(pid_, SIGCONT);
+}
+
+std::string CupsScheduler::processState() const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("State:")) {
+            return line.substr(line.find_first_not_of(" \t", 6));
+        }
+    }
+    return "gone";
 }
 
 void CupsScheduler::run(const std::string& command) const {

@@ -32,6 +32,9 @@ public:
     // resume() lets it go on.
     void suspend() const;
     void resume() const;
+    // How the scheduler's process stands, as /proc tells it ("S (sleeping)", "T (stopped)", ...),
+    // or "gone": for the message of a test that finds the scheduler other than it left it.
+    std::string processState() const;
 
     // Runs a CUPS command line (lpadmin, cupsdisable, ...) against this scheduler; throws on error.
     void run(const std::string& command) const;

@@ -259,8 +259,9 @@ TEST_F(SpoolerPortTest, ASuspendedSchedulerIsNotRespondingAtWhicheverExchangeItS
             }
             printer.endPrintout();
         });
+        const std::string stateWhileWaited = scheduler->processState();
         scheduler->resume();
-        EXPECT_EQ(error, ErrorNumber::DeviceTimeout);
+        EXPECT_EQ(error, ErrorNumber::DeviceTimeout) << "the scheduler's process: " << stateWhileWaited;
         EXPECT_EQ(errorOfPrintout(printer, "after"), 0);
         // A printout the scheduler received whole before it stopped answering may come out; a
         // part of one never does, and the next printout comes out once.
