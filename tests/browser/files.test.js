@@ -6,8 +6,7 @@ const assert = require('node:assert');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { launchBrowser } = require('./lib/browser');
-const { SITE, serveSite } = require('./lib/site_server');
+const { openSiteAndBrowser } = require('./lib/site_and_browser');
 const game = require('./lib/game');
 
 async function waitForFile(file, timeout = 10000) {
@@ -20,8 +19,7 @@ async function waitForFile(file, timeout = 10000) {
 }
 
 test('a child\'s file downloads byte for byte, and a loaded file is the child\'s record', async () => {
-  const site = await serveSite(SITE);
-  const browser = await launchBrowser();
+  const { site, browser, close } = await openSiteAndBrowser();
   const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'figgleberry-downloads-'));
   try {
     const page = await game.openGame(browser, site.url);
@@ -40,22 +38,14 @@ test('a child\'s file downloads byte for byte, and a loaded file is the child\'s
     const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#upload-label')]);
     await chooser.accept([loaded]);
     await page.waitForFunction(() => /TOM\.DAT loaded/.test(document.getElementById('file-note').textContent));
-    await game.typeKeys(page, 'C\r');
-    await game.waitForRow(page, 15, 'What is your first name?');
-    await game.typeKeys(page, 'Tom\r');
-    await game.waitForRow(page, 17, 'what');
-    await game.typeKeys(page, 'P\r');
-    await game.waitForRow(page, 13, 'roblems you');
-    await game.typeKeys(page, 'P\r');
-    await page.waitForSelector('#printout');
-    const printed = await page.$eval('#printout', (frame) => frame.contentDocument.body.innerText);
+    await game.changeUser(page, 'Tom');
+    const printed = await game.printMissedList(page);
     assert.match(printed, / 3 x 4 =\s+ 8 \/ 2 =/);
     // The parent's list names both children's files.
     const names = await page.$$eval('#child-files option', (options) => options.map((option) => option.value));
     assert.deepStrictEqual(names, ['Jenny.DAT', 'TOM.DAT']);
   } finally {
-    await browser.close();
-    site.close();
+    await close();
     fs.rmSync(downloads, { recursive: true, force: true });
   }
 });

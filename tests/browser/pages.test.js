@@ -6,20 +6,11 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { execFileSync } = require('child_process');
-const { launchBrowser } = require('./lib/browser');
+const { shareSiteAndBrowser } = require('./lib/site_and_browser');
 const { SITE, serveSite } = require('./lib/site_server');
 const game = require('./lib/game');
 
-let browser;
-let site;
-test.before(async () => {
-  site = await serveSite(SITE);
-  browser = await launchBrowser();
-});
-test.after(async () => {
-  await browser?.close();
-  site?.close();
-});
+const suite = shareSiteAndBrowser();
 
 function pagesOf(pdf) {
   const file = path.join(os.tmpdir(), `figgleberry-printout-${process.pid}.pdf`);
@@ -32,13 +23,10 @@ function pagesOf(pdf) {
 }
 
 test('a worksheet printed after a Change User is one sheet of A4 and one of Letter', async () => {
-  const page = await game.openGame(browser, site.url);
+  const page = await game.openGame(suite.browser, suite.site.url);
   await game.playAs(page, 'Ann');
   // The deepest wait of the program: the printout, in the print menu, after a restart.
-  await game.typeKeys(page, 'C\r');
-  await game.waitForRow(page, 15, 'What is your first name?');
-  await game.typeKeys(page, 'Bob\r');
-  await game.waitForRow(page, 17, 'what');
+  await game.changeUser(page, 'Bob');
   await game.typeKeys(page, 'P\r');
   await game.waitForRow(page, 4, 'Print 25 Problems');
   await game.typeKeys(page, 'A\r');
@@ -49,7 +37,7 @@ test('a worksheet printed after a Change User is one sheet of A4 and one of Lett
   const lines = await page.$eval('#printout', (frame) => frame.contentDocument.body.innerText.split('\n'));
   assert.ok(lines.some((line) => line.includes('FIGGLEBERRY v1.5')), lines.join('\n'));
   assert.ok(lines.length >= 50, `${lines.length} lines`);
-  const sheet = await browser.newPage();
+  const sheet = await suite.browser.newPage();
   await sheet.setContent(printout);
   for (const format of ['A4', 'Letter']) {
     assert.strictEqual(pagesOf(await sheet.pdf({ format, preferCSSPageSize: true })), 1, format);
@@ -64,7 +52,7 @@ test('a worksheet printed after a Change User is one sheet of A4 and one of Lett
 });
 
 test('Esc at the menu ends the game with a goodbye page', async () => {
-  const page = await game.openGame(browser, site.url);
+  const page = await game.openGame(suite.browser, suite.site.url);
   await game.playAs(page, 'Ann');
   await game.typeKeys(page, '\x1b');
   // The credits wait for a key.
@@ -79,7 +67,7 @@ test('Esc at the menu ends the game with a goodbye page', async () => {
 
 test('after one visit the game starts and plays with the network cut off', async () => {
   const ownSite = await serveSite(SITE);
-  const page = await game.openGame(browser, ownSite.url);
+  const page = await game.openGame(suite.browser, ownSite.url);
   await page.evaluate(() => navigator.serviceWorker.ready);
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 15000 });
   ownSite.close();
@@ -92,7 +80,7 @@ test('after one visit the game starts and plays with the network cut off', async
 
 test('the single-file page plays from file://, keeping the record', async () => {
   const single = process.env.FIGGLEBERRY_SINGLE_PAGE || path.join(SITE, '..', 'figgleberry.html');
-  const page = await game.openGame(browser, `file://${single}`);
+  const page = await game.openGame(suite.browser, `file://${single}`);
   await game.playAs(page, 'Ann');
   const line = await game.missOneAddition(page);
   assert.deepStrictEqual(await game.storedFile(page, 'Ann.DAT'), Array.from(Buffer.from(line, 'latin1')));
@@ -105,7 +93,7 @@ test('a new version of the site replaces the kept one at the next start', async 
   fs.cpSync(SITE, copy, { recursive: true });
   const ownSite = await serveSite(copy);
   try {
-    const page = await game.openGame(browser, ownSite.url);
+    const page = await game.openGame(suite.browser, ownSite.url);
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 15000 });
     const kept = await page.evaluate(() => caches.keys());
     // The new version: another page and another digest in its service worker.
@@ -128,7 +116,7 @@ test('a new version of the site replaces the kept one at the next start', async 
 });
 
 test('the information screen points to the site\'s help page, which the Help link opens', async () => {
-  const page = await game.openGame(browser, site.url);
+  const page = await game.openGame(suite.browser, suite.site.url);
   await game.playAs(page, 'Ann');
   await game.typeKeys(page, 'I\r');
   const rows = await game.waitForRow(page, 7, 'Read the help');
@@ -136,7 +124,7 @@ test('the information screen points to the site\'s help page, which the Help lin
   assert.match(rows[12], /Help tells how\./);
   assert.match(rows[15], /file named after them in the browser\./);
   const help = await page.$eval('#tools a[href="help.html"]', (link) => link.href);
-  const helpPage = await browser.newPage();
+  const helpPage = await suite.browser.newPage();
   const response = await helpPage.goto(help);
   assert.strictEqual(response.status(), 200);
   assert.match(await helpPage.title(), /help/);

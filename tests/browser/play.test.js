@@ -2,28 +2,18 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { launchBrowser } = require('./lib/browser');
-const { SITE, serveSite } = require('./lib/site_server');
+const { shareSiteAndBrowser } = require('./lib/site_and_browser');
 const { readFrame, differences } = require('./lib/screen');
 const game = require('./lib/game');
 
-let browser;
-let site;
-test.before(async () => {
-  site = await serveSite(SITE);
-  browser = await launchBrowser();
-});
-test.after(async () => {
-  await browser?.close();
-  site?.close();
-});
+const suite = shareSiteAndBrowser();
 
 test('the greeting is drawn in Unifont glyphs and the VGA colours, zoomed whole between black bars', async () => {
   // 1000 x 700 CSS pixels at a device pixel ratio of 1.5: the canvas has 1500 x (700 - tools) x 1.5
   // real pixels, and the zoom is the largest whole number that fits.
-  const page = await browser.newPage();
+  const page = await suite.browser.newPage();
   await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: 1.5 });
-  await page.goto(site.url);
+  await page.goto(suite.site.url);
   await page.waitForSelector('body[data-ready]');
   await game.start(page);
   await game.waitForRow(page, 15, 'What is your first name?');
@@ -61,7 +51,7 @@ test('the greeting is drawn in Unifont glyphs and the VGA colours, zoomed whole 
 });
 
 test('a missed problem is in storage byte for byte, and after a reload in the printed list', async () => {
-  const page = await game.openGame(browser, site.url);
+  const page = await game.openGame(suite.browser, suite.site.url);
   await game.playAs(page, 'Jenny');
   assert.deepStrictEqual(await game.storedFile(page, 'Jenny.DAT'), []);
   const line = await game.missOneAddition(page);
@@ -70,11 +60,7 @@ test('a missed problem is in storage byte for byte, and after a reload in the pr
   await page.reload();
   await page.waitForSelector('body[data-ready]');
   await game.playAs(page, 'jenny');
-  await game.typeKeys(page, 'P\r');
-  await game.waitForRow(page, 13, 'roblems you');
-  await game.typeKeys(page, 'P\r');
-  await page.waitForSelector('#printout');
-  const printed = await page.$eval('#printout', (frame) => frame.contentDocument.body.innerText);
+  const printed = await game.printMissedList(page);
   assert.ok(printed.includes(line.trimEnd()), printed);
   assert.ok(printed.includes('FIGGLEBERRY v1.5'), printed);
   // The keys come back to the game after the print dialog.

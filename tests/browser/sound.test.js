@@ -3,8 +3,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { launchBrowser } = require('./lib/browser');
-const { SITE, serveSite } = require('./lib/site_server');
+const { openSiteAndBrowser } = require('./lib/site_and_browser');
 const game = require('./lib/game');
 
 // From the start key to the name prompt: the opening animation and its tunes.
@@ -25,8 +24,7 @@ function blockSound() {
 }
 
 test('with sound blocked the game reaches the name prompt in the time the music takes', async () => {
-  const site = await serveSite(SITE);
-  const browser = await launchBrowser();
+  const { site, browser, close } = await openSiteAndBrowser();
   try {
     const heard = await timeToNamePrompt(browser, site.url, null);
     const silent = await timeToNamePrompt(browser, site.url, blockSound);
@@ -37,7 +35,6 @@ test('with sound blocked the game reaches the name prompt in the time the music 
     assert.ok(Math.abs(silent.elapsed - heard.elapsed) < tolerance,
               `heard ${heard.elapsed} ms, silent ${silent.elapsed} ms`);
   } finally {
-    await browser.close();
-    site.close();
+    await close();
   }
 });

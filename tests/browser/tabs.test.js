@@ -3,13 +3,11 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { launchBrowser } = require('./lib/browser');
-const { SITE, serveSite } = require('./lib/site_server');
+const { openSiteAndBrowser } = require('./lib/site_and_browser');
 const game = require('./lib/game');
 
 test('two tabs of one child each missing a problem keep both lines', async () => {
-  const site = await serveSite(SITE);
-  const browser = await launchBrowser();
+  const { site, browser, close } = await openSiteAndBrowser();
   try {
     const first = await game.openGame(browser, site.url);
     const second = await game.openGame(browser, site.url);
@@ -30,7 +28,6 @@ test('two tabs of one child each missing a problem keep both lines', async () =>
     assert.deepStrictEqual(await game.storedFile(second, 'Jenny.DAT'),
                            Array.from(Buffer.from(firstLine + secondLine + thirdLine, 'latin1')));
   } finally {
-    await browser.close();
-    site.close();
+    await close();
   }
 });

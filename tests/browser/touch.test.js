@@ -2,8 +2,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { launchBrowser } = require('./lib/browser');
-const { SITE, serveSite } = require('./lib/site_server');
+const { openSiteAndBrowser } = require('./lib/site_and_browser');
 const game = require('./lib/game');
 
 async function tapKeys(page, keys) {
@@ -16,8 +15,7 @@ async function tapKeys(page, keys) {
 }
 
 test('the keypad types a name, a menu letter and an answer on a touch screen', async () => {
-  const site = await serveSite(SITE);
-  const browser = await launchBrowser();
+  const { site, browser, close } = await openSiteAndBrowser();
   try {
     const page = await browser.newPage();
     await page.emulate({
@@ -47,7 +45,6 @@ test('the keypad types a name, a menu letter and an answer on a touch screen', a
     await game.waitForRow(page, 17, 'TOM,');
     assert.deepStrictEqual(page.errors ?? [], []);
   } finally {
-    await browser.close();
-    site.close();
+    await close();
   }
 });

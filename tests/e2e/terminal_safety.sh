@@ -10,26 +10,12 @@ set -euo pipefail
 source "$(dirname "$0")/lib/tmux_session.sh"
 source "$(dirname "$0")/lib/quiz_screen.sh"
 
-at_menu() {
-    fb_start 80 25
-    fb_game_at "What is your first name?" 15 4 30
-    fb_type "Ann"
-    fb_keys Enter
-    fb_game_at "what would you like to do?" 17 11 20
-}
+at_menu() { fb_start_at_menu Ann 30 20; }
 
 # A missed problem's reaction on the screen: the face, "No", the right equation, the tone.
 in_reaction() {
     at_menu
-    fb_type "a"
-    fb_keys Enter
-    fb_game_at "(Enter a number 1 - 9)" 17 10
-    fb_type "9"
-    fb_keys Enter
-    fb_read_question 1
-    fb_type "$(fb_wrong_answer)"
-    fb_keys Enter
-    fb_game_at "No" 13 29
+    fb_miss_first_addition
 }
 
 # A tmux key name or a signal to send, and the exit status: the signal's, or "crash" for any

@@ -7,19 +7,11 @@
 set -euo pipefail
 source "$(dirname "$0")/lib/tmux_session.sh"
 
-at_menu() {
-    fb_start 80 25
-    fb_game_at "What is your first name?" 15 4
-    fb_type "Ann"
-    fb_keys Enter
-    fb_game_at "what would you like to do?" 17 11
-}
-
 # signal, exit status
 endings=("TERM 143" "HUP 129" "INT 130" "QUIT 131")
 for ending in "${endings[@]}"; do
     read -r signal expected <<<"$ending"
-    at_menu
+    fb_start_at_menu Ann
     fb_signal "$signal"
     status=$(fb_wait_exit)
     [ "$status" = "$expected" ] || fb_fail "SIG$signal ended the game with status $status, not $expected"
@@ -28,7 +20,7 @@ for ending in "${endings[@]}"; do
 done
 
 for signal in SEGV ABRT; do
-    at_menu
+    fb_start_at_menu Ann
     fb_signal "$signal"
     status=$(fb_wait_exit)
     # Killed by the signal (128 + its number), or by the abort of a sanitizer that reported it first.
@@ -41,16 +33,8 @@ done
 # ends: a signal, Ctrl-C, SIGKILL, or the terminal closed under it.
 source "$(dirname "$0")/lib/quiz_screen.sh"
 at_no() {
-    at_menu
-    fb_type "a"
-    fb_keys Enter
-    fb_game_at "(Enter a number 1 - 9)" 17 10
-    fb_type "9"
-    fb_keys Enter
-    fb_read_question 1
-    fb_type "$(fb_wrong_answer)"
-    fb_keys Enter
-    fb_game_at "No" 13 29
+    fb_start_at_menu Ann
+    fb_miss_first_addition
 }
 
 expect_miss_kept() {

@@ -4,39 +4,23 @@
 # by a signal.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-: "${FIGGLEBERRY_BIN:?FIGGLEBERRY_BIN names the game binary}"
-command -v Xvfb >/dev/null 2>&1 || { echo "skipped: Xvfb is not installed"; exit 77; }
+source "$here/lib/window_game.sh"
+require_tools Xvfb
 
 # An exit in the middle of start-up leaves SDL's allocations behind by nature; the leak check
 # would only report those.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-work=$(mktemp -d)
-xvfb=
-game=
-cleanup() {
-    [ -n "$game" ] && kill -9 "$game" 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    [ -s "$work/stderr" ] && sed 's/^/game: /' "$work/stderr" >&2
-    exit 1
-}
-
-source "$here/lib/virtual_display.sh"
+# The game left at the end may be one that went on without its display: KILL ends it whatever
+# it is doing.
+game_stop_signal=KILL
 tries=20
 for try in $(seq "$tries"); do
     rm -f "$work/display"
     start_virtual_display "$work" 1024x768x24 || fail "Xvfb did not start"
     # 0 to 400 ms: SDL's connection, the window's creation, its first frame, the opening.
     delay=$(printf '0.%03d' $((RANDOM % 400)))
-    (cd "$work" && exec env SDL_AUDIODRIVER=dummy "$FIGGLEBERRY_BIN" --window </dev/null >/dev/null 2>"$work/stderr") &
-    game=$!
+    start_window_game "$work" "$FIGGLEBERRY_BIN" --window
     sleep "$delay"
     kill -9 "$xvfb"
     wait "$xvfb" 2>/dev/null || true

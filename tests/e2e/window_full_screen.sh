@@ -4,32 +4,9 @@
 # size; Alt+Enter does the same. The window cannot be made smaller than one whole zoom step.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-: "${FIGGLEBERRY_BIN:?FIGGLEBERRY_BIN names the game binary}"
-for tool in Xvfb xdotool openbox; do
-    command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
-done
-export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$here/../lsan_suppressions.txt:print_suppressions=0}"
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
-
-work=$(mktemp -d)
-xvfb=
-manager=
-game=
-cleanup() {
-    [ -n "$game" ] && kill "$game" 2>/dev/null
-    [ -n "$manager" ] && kill "$manager" 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    [ -s "$work/stderr" ] && sed 's/^/game: /' "$work/stderr" >&2
-    exit 1
-}
-
-source "$here/lib/virtual_display.sh"
+source "$here/lib/window_game.sh"
+require_tools Xvfb xdotool openbox
+suppress_sdl_lifetime_leaks
 start_virtual_display "$work" 1600x1000x24 || fail "Xvfb did not start"
 # Full screen is the window manager's to grant; a bare X server has none.
 HOME=$work openbox >/dev/null 2>&1 &
@@ -38,10 +15,8 @@ manager=$!
 for _ in $(seq 100); do xdotool get_desktop >/dev/null 2>&1 && break; sleep 0.05; done
 xdotool get_desktop >/dev/null 2>&1 || fail "the window manager did not start"
 
-(cd "$work" && exec env SDL_AUDIODRIVER=dummy "$FIGGLEBERRY_BIN" --window </dev/null >/dev/null 2>"$work/stderr") &
-game=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Figgleberry$' | head -n 1) ||
-    fail "the window did not appear"
+start_window_game "$work" "$FIGGLEBERRY_BIN" --window
+await_game_window
 
 # "X,Y WIDTHxHEIGHT" of the window as the window manager placed it.
 placement() {

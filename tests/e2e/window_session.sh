@@ -9,50 +9,15 @@
 # without its font it says what to install; with no display to open it on it says so and ends.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-: "${FIGGLEBERRY_BIN:?FIGGLEBERRY_BIN names the game binary}"
-for tool in Xvfb xdotool xwd python3; do
-    command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
-done
-
-# Under the sanitizers, leaks are still checked, except what SDL keeps for the process's life. The
-# libraries under SDL's video driver (D-Bus, Mesa) have no frame pointers: only full stacks show
-# that their allocations came through SDL.
-export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$here/../lsan_suppressions.txt:print_suppressions=0}"
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
-
-work=$(mktemp -d)
-xvfb=
-game=
-cleanup() {
-    [ -n "$game" ] && kill "$game" 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    if [ -s "$work/shot.xwd" ]; then
-        local picture="${TMPDIR:-/tmp}/figgleberry-window-failure.png"
-        python3 "$here/window_screen.py" png "$work/shot.xwd" "$picture" && echo "last screenshot: $picture" >&2
-    fi
-    [ -s "$work/stderr" ] && sed 's/^/game: /' "$work/stderr" >&2
-    exit 1
-}
-
-source "$here/lib/virtual_display.sh"
+source "$here/lib/window_game.sh"
+require_tools Xvfb xdotool xwd python3
+suppress_sdl_lifetime_leaks
 start_virtual_display "$work" || fail "Xvfb did not start"
 
 window=
 start_game() {
-    local folder=$1
-    shift
-    mkdir -p "$folder"
-    (cd "$folder" && exec env SDL_AUDIODRIVER=dummy "$@" </dev/null >"$work/stdout" 2>"$work/stderr") &
-    game=$!
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Figgleberry$' | head -n 1) ||
-        fail "the window did not appear"
+    start_window_game "$@"
+    await_game_window
     xdotool windowfocus "$window"
 }
 

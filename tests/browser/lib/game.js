@@ -47,12 +47,32 @@ async function typeKeys(page, text) {
   }
 }
 
-// Start, name, main menu.
-async function playAs(page, name) {
-  await start(page);
+// From the name prompt to the main menu.
+async function enterName(page, name) {
   await waitForRow(page, 15, 'What is your first name?');
   await typeKeys(page, `${name}\r`);
   await waitForRow(page, 17, 'what');
+}
+
+// Start, name, main menu.
+async function playAs(page, name) {
+  await start(page);
+  await enterName(page, name);
+}
+
+// From the main menu: Change User, another name, the main menu again.
+async function changeUser(page, name) {
+  await typeKeys(page, 'C\r');
+  await enterName(page, name);
+}
+
+// From the main menu: the missed problems printed; returns the printout's text.
+async function printMissedList(page) {
+  await typeKeys(page, 'P\r');
+  await waitForRow(page, 13, 'roblems you');
+  await typeKeys(page, 'P\r');
+  await page.waitForSelector('#printout');
+  return page.$eval('#printout', (frame) => frame.contentDocument.body.innerText);
 }
 
 // From the main menu: an addition quiz with highest number 1 and one wrong answer, then Esc back to
@@ -91,4 +111,6 @@ async function storedFile(page, name) {
   }), FILES_DATABASE, `${FILES_DATABASE}/${name}`);
 }
 
-module.exports = { openGame, screenRows, waitForRow, start, typeKeys, playAs, missOneAddition, storedFile };
+module.exports = {
+  openGame, screenRows, waitForRow, start, typeKeys, playAs, changeUser, printMissedList, missOneAddition, storedFile,
+};

@@ -2,6 +2,8 @@
 # is also the game's user folder. Source it from a test script; FIGGLEBERRY_BIN names the binary.
 #
 #   fb_start COLUMNS ROWS [ARGS...]   start the game (fb_start_job_control: under a job-control shell)
+#   fb_start_at_menu NAME [PROMPT_SECONDS [MENU_SECONDS]]
+#                                     start it in 80x25 and play NAME to the main menu
 #   fb_type TEXT, fb_keys KEY...      type literal text, or send tmux key names (Enter, Escape, C-z)
 #   fb_wait_for TEXT [SECONDS]        wait until TEXT is on the screen (fb_on_screen: is it now)
 #   fb_wait_at TEXT ROW COLUMN        wait until TEXT stands at that place of the screen
@@ -241,6 +243,16 @@ fb_game_column() { echo $(($1 + 20)); }
 fb_game_at() { fb_wait_at "$1" "$2" "$(fb_game_column "$3")" "${4:-10}"; }
 fb_game_text() { fb_text_at "$1" "$(fb_game_column "$2")" "$3"; }
 fb_game_style() { fb_style_at "$1" "$(fb_game_column "$2")"; }
+
+# The name prompt comes after the opening; each wait is 10 s unless given.
+fb_start_at_menu() {
+    local name=$1 prompt_seconds=${2:-10} menu_seconds=${3:-10}
+    fb_start 80 25
+    fb_game_at "What is your first name?" 15 4 "$prompt_seconds"
+    fb_type "$name"
+    fb_keys Enter
+    fb_game_at "what would you like to do?" 17 11 "$menu_seconds"
+}
 
 fb_recorded_screen() {
     /usr/bin/python3 "$FB_LIB/terminal_bytes.py" screen "$(fb_pane '#{pane_width}')" "$(fb_pane '#{pane_height}')" \

@@ -1,0 +1,40 @@
+// The built site served and a browser to play it in: what every browser suite starts with.
+'use strict';
+const test = require('node:test');
+const { launchBrowser } = require('./browser');
+const { SITE, serveSite } = require('./site_server');
+
+// Serves the built site and launches a browser; `close` ends both.
+async function openSiteAndBrowser() {
+  const site = await serveSite(SITE);
+  let browser;
+  try {
+    browser = await launchBrowser();
+  } catch (error) {
+    site.close();
+    throw error;
+  }
+  return {
+    site,
+    browser,
+    close: async () => {
+      await browser.close();
+      site.close();
+    },
+  };
+}
+
+// One site and one browser for all the tests of a file: opened before the first, closed after the
+// last. The tests read them as `.site` and `.browser` of what this returns.
+function shareSiteAndBrowser() {
+  const shared = {};
+  test.before(async () => {
+    Object.assign(shared, await openSiteAndBrowser());
+  });
+  test.after(async () => {
+    await shared.close?.();
+  });
+  return shared;
+}
+
+module.exports = { openSiteAndBrowser, shareSiteAndBrowser };
