@@ -102,11 +102,11 @@ stop_private_pipewire() {
 }
 
 pipewire_streams() {
-    pw-dump 2>/dev/null | python3 -c '
+    # pipewire-pulse lists the native streams too, and its listing is one document (pw-dump, which
+    # goes on printing while objects change, may give two).
+    pactl -f json list sink-inputs 2>/dev/null | python3 -c '
 import json, sys
-for item in json.load(sys.stdin):
-    props = item.get("info", {}).get("props", {})
-    # A client carries the properties of its stream too: only nodes are streams.
-    if item["type"] == "PipeWire:Interface:Node" and props.get("media.class") == "Stream/Output/Audio":
-        print(item["id"], props.get("client.api", "pipewire"), props.get("application.name", ""))'
+for stream in json.load(sys.stdin):
+    props = stream["properties"]
+    print(stream["index"], props.get("client.api", "pipewire"), props.get("application.name", ""))'
 }
