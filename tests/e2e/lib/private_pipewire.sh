@@ -28,7 +28,13 @@ start_private_pipewire() {
     # Each of these folders is the only place its program looks, so the copies stand in for
     # Debian's files and nothing of /etc or the user's own configuration comes in.
     cp /usr/share/pipewire/pipewire.conf /usr/share/pipewire/pipewire-pulse.conf /usr/share/pipewire/client.conf "$root/"
-    cp -r /usr/share/wireplumber/. "$root/wireplumber/"
+    # WirePlumber 0.4's layout (Debian 12's): the settings below are written for it, and a later
+    # WirePlumber that ignored them would take the machine's sound cards.
+    if ! [ -f /usr/share/wireplumber/wireplumber.conf ] || ! [ -d /usr/share/wireplumber/main.lua.d ]; then
+        echo "private_pipewire.sh: WirePlumber's configuration is not 0.4's; the server is not started" >&2
+        return 1
+    fi
+    cp -r /usr/share/wireplumber/*.conf /usr/share/wireplumber/*.lua.d "$root/wireplumber/"
     # The null sink at the game's own rate.
     cat >"$root/pipewire.conf.d/figgleberry-null-sink.conf" <<'EOF'
 context.objects = [
