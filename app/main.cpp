@@ -16,7 +16,7 @@
 #include "platform/system/system_clock.h"
 #include "platform/terminal/terminal_backend.h"
 #include "platform/termination.h"
-#include "platform/window/desktop_window.h"
+#include "platform/window/window_module.h"
 #include "program/control_flow.h"
 #include "program/program.h"
 #include "program/version.h"
@@ -57,6 +57,20 @@ Frontend frontendOf(std::unique_ptr<Backend> backend) {
     return Frontend{std::move(backend), keyboard};
 }
 
+// This binary, found through /proc/self/exe: neither its current folder nor its environment can
+// point it at another module or guide. Empty when it cannot be read.
+std::filesystem::path thisBinary() {
+    std::error_code unreadable;
+    const std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", unreadable);
+    return unreadable ? std::filesystem::path() : binary;
+}
+
+// A module of the game lies where the build put it beside this binary.
+std::filesystem::path besideThisBinary(const char* module) {
+    const std::filesystem::path binary = thisBinary();
+    return binary.empty() ? binary : binary.parent_path() / module;
+}
+
 enum class DisplayChoice { Automatic, Terminal, Window };
 
 // A game started with no terminal came from the desktop menu, whose working folder nobody chose:
@@ -74,7 +88,8 @@ Frontend openFrontend(DisplayChoice choice) {
         choice = DisplayChoice::Window;
     }
     if (choice == DisplayChoice::Window) {
-        Frontend window = frontendOf(std::make_unique<DesktopWindow>(loadUnifont(unifontSearchPath())));
+        Frontend window =
+            frontendOf(openWindow(besideThisBinary(FIGGLEBERRY_WINDOW_MODULE), loadUnifont(unifontSearchPath())));
         window.filesAtHome = filesAtHome;
         return window;
     }
@@ -93,20 +108,6 @@ std::optional<DisplayChoice> displayChoiceOf(int argc, char** argv) {
         return DisplayChoice::Terminal;
     }
     return std::nullopt;
-}
-
-// This binary, found through /proc/self/exe: neither its current folder nor its environment can
-// point it at another module or guide. Empty when it cannot be read.
-std::filesystem::path thisBinary() {
-    std::error_code unreadable;
-    const std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", unreadable);
-    return unreadable ? std::filesystem::path() : binary;
-}
-
-// The printing module lies where the build put it beside this binary.
-std::filesystem::path printingModule() {
-    const std::filesystem::path binary = thisBinary();
-    return binary.empty() ? binary : binary.parent_path() / FIGGLEBERRY_PRINTING_MODULE;
 }
 
 // Where this binary's guide is: installed beside it (PREFIX/bin/figgleberry and
@@ -129,7 +130,7 @@ GameOrigin originOf(const Frontend& frontend) {
 // PRINTER naming a printer device of this machine prints to it directly; anything else is a
 // print queue, found the way lp finds it, through the printing module.
 struct Printers {
-    PrintingModulePort spooler{printingModule()};
+    PrintingModulePort spooler{besideThisBinary(FIGGLEBERRY_PRINTING_MODULE)};
     std::optional<DevicePort> device;
 
     Printers() {
@@ -162,7 +163,7 @@ int answerArguments(int argc, char** argv) {
     Printers printers;
     Frontend frontend = openFrontend(choice);
     // The screen first: the sound device is looked for in the background while the frame is drawn.
-    const std::unique_ptr<ToneOutput> tones = openToneOutput(clock);
+    const std::unique_ptr<ToneOutput> tones = openToneOutput(clock, besideThisBinary(FIGGLEBERRY_SOUND_MODULE));
     Program program(Devices{*frontend.display, *frontend.keyboard, clock, std::filesystem::current_path(),
                             printers.chosen(), *tones});
     program.origin = originOf(frontend);

@@ -6,10 +6,11 @@
 # (files directly in platform/) include no backend, and a backend (platform/<name>/) includes the
 # seams, itself and the shared parts only, so that any backend can be left out of a build. The
 # shared parts are pure code that several backends stand on: the text screen as pixels (glyphs),
-# the tone queue as samples (synth) and the machine's clock (system), which the browser's extends.
+# the tone queue as samples (synth), the machine's clock and module loading (system), which the
+# browser's extends, and SDL's process-wide settings for the two backends on SDL (sdl).
 set -euo pipefail
 readonly layers=(platform console program board records quiz flow)
-readonly shared_parts=(glyphs synth system)
+readonly shared_parts=(glyphs synth system sdl)
 root=${1:-"$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"}
 
 rank() {

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/audio/sdl_audio_stream.h"
+#include "platform/audio/module_audio_stream.h"
 
 namespace figgleberry::bench {
 
@@ -20,9 +20,9 @@ RecordingSession::RecordingSession(Output output) {
         setenv("SDL_DISKAUDIOFILE", (folder / "speaker.raw").c_str(), 1);
         idleDelay = std::chrono::hours{24};
     }
-    SdlAudioStream::prepare();
+    // Through the sound module, loaded and unloaded with the stream, as the game plays.
     player = std::make_unique<OnDemandTonePlayer>(
-        clock, [] { return SdlAudioStream::start(); }, idleDelay);
+        clock, [] { return ModuleAudioStream::find(FIGGLEBERRY_SOUND_MODULE_FILE); }, idleDelay);
     speaker = std::make_unique<Speaker>(console, *player);
     console.setWidth(40);
     if (output == Output::DiskFile && waitForStream() == 0) {

@@ -23,11 +23,7 @@ kill_session() {
     : >"$expected"
     local kill lines_checked=0 written_before_kill=0
     for kill in $(seq 1 "$kills"); do
-        fb_start 80 25
-        fb_game_at "What is your first name?" 15 4 60
-        fb_type "Ann"
-        fb_keys Enter
-        fb_game_at "what would you like to do?" 17 11 20
+        fb_start_at_menu Ann 60 20
         fb_type "$(echo a s m d | cut -d' ' -f$((RANDOM % 4 + 1)))"
         fb_keys Enter
         fb_game_at "(Enter a number 1 - 9)" 17 10
@@ -90,11 +86,7 @@ miss_everything() {
     source "$here/lib/tmux_session.sh"
     source "$here/lib/quiz_screen.sh"
     FB_PLAY=$folder
-    fb_start 80 25
-    fb_game_at "What is your first name?" 15 4 60
-    fb_type "Ann"
-    fb_keys Enter
-    fb_game_at "what would you like to do?" 17 11 20
+    fb_start_at_menu Ann 60 20
     fb_type "$operation"
     fb_keys Enter
     fb_game_at "(Enter a number 1 - 9)" 17 10

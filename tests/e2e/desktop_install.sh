@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # `cmake --install` puts the game, its launcher entry, Nimbo's icon and the guide where a desktop
 # looks for them, and `cpack` wraps the same files in a Debian package that depends on what the
-# game loads and says where problems are reported. The printing module goes where the game looks
-# for it: the same place relative to the binary as in the build folder.
+# game loads and says where problems are reported. The game's modules (printing, sound, window) go
+# where the game looks for them: the same place relative to the binary as in the build folder.
 set -euo pipefail
 : "${FIGGLEBERRY_BIN:?FIGGLEBERRY_BIN names the game binary}"
 build=$(cd "$(dirname "$FIGGLEBERRY_BIN")/.." && pwd)
@@ -13,10 +13,12 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$work/usr" >/dev/null
 [ -x "$work/usr/bin/figgleberry" ] || fail "no bin/figgleberry"
-built_module=$(find "$build" -name printing.so -path '*/figgleberry/*' | head -1)
-[ -n "$built_module" ] || fail "the build made no printing module"
-module=$(realpath -m "/usr/bin/$(realpath --relative-to="$(dirname "$FIGGLEBERRY_BIN")" "$built_module")")
-[ -f "$work$module" ] || fail "no printing module at $module, where the installed game looks"
+for name in printing sound window; do
+    built_module=$(find "$build" -name "$name.so" -path '*/figgleberry/*' | head -1)
+    [ -n "$built_module" ] || fail "the build made no $name module"
+    module=$(realpath -m "/usr/bin/$(realpath --relative-to="$(dirname "$FIGGLEBERRY_BIN")" "$built_module")")
+    [ -f "$work$module" ] || fail "no $name module at $module, where the installed game looks"
+done
 entry="$work/usr/share/applications/figgleberry.desktop"
 icon="$work/usr/share/icons/hicolor/256x256/apps/figgleberry.png"
 [ -f "$entry" ] || fail "no launcher entry"

@@ -22,11 +22,7 @@ cases=(
 )
 for case in "${cases[@]}"; do
     IFS='|' read -r binary folder_start folder_end <<<"$case"
-    FIGGLEBERRY_BIN=$binary fb_start 80 25
-    fb_game_at "What is your first name?" 15 4 20
-    fb_type "Ann"
-    fb_keys Enter
-    fb_game_at "what would you like to do?" 17 11
+    FIGGLEBERRY_BIN=$binary fb_start_at_menu Ann 20
     fb_type "i"
     fb_keys Enter
     fb_game_at "Read README.md in" 7 3

@@ -9,18 +9,11 @@
 set -euo pipefail
 source "$(dirname "$0")/lib/tmux_session.sh"
 
-# How many of the game's mapped files match a pattern (printing.so, libcups).
-mapped() { grep -c -- "$1" "/proc/$(fb_pid)/maps" || true; }
-
 start_worksheet() {
     local letter=$1
-    fb_start 80 25
-    fb_game_at "What is your first name?" 15 4 20
-    fb_type "Jenny"
-    fb_keys Enter
-    fb_game_at "what would you like to do?" 17 11 20
+    fb_start_at_menu Jenny 20 20
     for library in printing.so libcups; do
-        [ "$(mapped "$library")" = 0 ] || fb_fail "$library is mapped before anything was printed"
+        [ "$(fb_mapped "$library")" = 0 ] || fb_fail "$library is mapped before anything was printed"
     done
     fb_type "p"
     fb_keys Enter
@@ -53,7 +46,7 @@ start_worksheet m
 fb_wait_for "Hit any key to return to system" 20
 cp "/proc/$(fb_pid)/maps" "$FB_DIR/maps"
 for library in printing.so libcups; do
-    [ "$(mapped "$library")" != 0 ] || fb_fail "$library is not mapped after a printout began"
+    [ "$(fb_mapped "$library")" != 0 ] || fb_fail "$library is not mapped after a printout began"
 done
 fb_expect_error_stop "Device unavailable"
 fb_pass "no print scheduler stops the game with \"Device unavailable\""

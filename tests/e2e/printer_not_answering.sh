@@ -16,11 +16,7 @@ for i in $(seq 20000); do printf ' %d + %d =\r\n' $((i % 10)) $((i % 7)); done >
 cp "$FB_PLAY/Jenny.DAT" "$FB_DIR/Jenny.DAT.before"
 
 start_at_print_menu() {
-    fb_start 80 25
-    fb_game_at "What is your first name?" 15 4 20
-    fb_type "Jenny"
-    fb_keys Enter
-    fb_game_at "what would you like to do?" 17 11 20
+    fb_start_at_menu Jenny 20 20
     fb_type "p"
     fb_keys Enter
     fb_game_at "Print 25 Problems" 4 4

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The game's sound at a PulseAudio server of the test's own, with a null sink: a stream only while
 # there is sound. The opening's tunes open a stream; a second after their last note the game has
-# none open, and it opens none at the menu; the next right answer's tune opens one again and is
-# recorded whole, note by note, from the sink's monitor.
+# none open, and it opens none at the menu, where it maps neither its sound module nor SDL; the
+# next right answer's tune opens one again and is recorded whole, note by note, from the sink's
+# monitor.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 for tool in pulseaudio pactl parec; do
@@ -26,24 +27,30 @@ start_private_pulseaudio "$FB_DIR" || fb_fail "the private PulseAudio server did
 export SDL_AUDIODRIVER=pulseaudio
 
 some_stream() { [ -n "$(pulse_streams)" ]; }
-no_stream() { [ -z "$(pulse_streams)" ]; }
 no_stream_for() {
     local seconds=$1 _
     for _ in $(seq $((seconds * 10))); do
-        no_stream || return 1
+        pulse_no_stream || return 1
         sleep 0.1
     done
 }
 
 fb_start 80 25
 fb_poll 5 some_stream || fb_fail "the opening's tunes opened no stream at the server"
+[ "$(fb_mapped libSDL2)" != 0 ] || fb_fail "a stream is open at the server, but the game maps no SDL"
 fb_game_at "What is your first name?" 15 4 20
-fb_poll 5 no_stream || fb_fail "a stream is still open after the opening: $(pulse_streams)"
+fb_poll 5 pulse_no_stream || fb_fail "a stream is still open after the opening: $(pulse_streams)"
 fb_type "Jenny"
 fb_keys Enter
 fb_game_at "what would you like to do?" 17 11 20
 no_stream_for 2 || fb_fail "a stream opened at the menu with nothing to play: $(pulse_streams)"
-fb_pass "a stream while the opening sounds, none a second after it, none at the menu"
+# Under the sanitizers the modules stay mapped, for the leak checker (src/platform/system).
+if [ "${FIGGLEBERRY_MODULES_STAY_MAPPED:-0}" != 1 ]; then
+    for library in sound.so libSDL2 libasound; do
+        [ "$(fb_mapped "$library")" = 0 ] || fb_fail "$library is still mapped at the menu, with nothing to play"
+    done
+fi
+fb_pass "a stream while the opening sounds, none a second after it, none at the menu, and no SDL"
 
 fb_type "a"
 fb_keys Enter

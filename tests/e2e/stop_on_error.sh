@@ -6,11 +6,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib/tmux_session.sh"
 
-fb_start 80 25
-fb_game_at "What is your first name?" 15 4 20
-fb_type "Jenny"
-fb_keys Enter
-fb_game_at "what would you like to do?" 17 11 20
+fb_start_at_menu Jenny 20 20
 rm "$FB_PLAY/Jenny.DAT"
 fb_type "e"
 fb_keys Enter

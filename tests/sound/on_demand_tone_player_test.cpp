@@ -33,6 +33,8 @@ struct FakeDevice {
     std::mutex rendering;
     // While set, close() waits: the moment between the decision to stop and the stop itself.
     bool holdClose = false;
+    // While set, open() waits, as a sound server that stopped answering holds it.
+    bool holdOpen = false;
 
     // One buffer, as the device's own thread would ask for it; false if the stream is closed.
     bool pull() {
@@ -59,10 +61,12 @@ struct FakeDevice {
         std::unique_lock lock(mutex);
         return changed.wait_for(lock, 5s, [&] { return opens == count && open; });
     }
-    void releaseClose() {
+    void releaseClose() { release(holdClose); }
+    void releaseOpen() { release(holdOpen); }
+    void release(bool& hold) {
         {
             const std::lock_guard lock(mutex);
-            holdClose = false;
+            hold = false;
         }
         changed.notify_all();
     }
@@ -73,7 +77,8 @@ public:
     explicit FakeStream(std::shared_ptr<FakeDevice> device) : device_(std::move(device)) {}
     bool open(Render render) override {
         {
-            const std::lock_guard lock(device_->mutex);
+            std::unique_lock lock(device_->mutex);
+            device_->changed.wait(lock, [&] { return !device_->holdOpen; });
             device_->render = std::move(render);
             device_->open = true;
             ++device_->opens;
@@ -121,14 +126,30 @@ struct Rig {
     VirtualClock clock;
     std::shared_ptr<FakeDevice> device = std::make_shared<FakeDevice>();
     ToneQueue queue;
-    OnDemandTonePlayer player{clock, [device = device] { return std::make_unique<FakeStream>(device); }};
+    std::unique_ptr<OnDemandTonePlayer> player =
+        std::make_unique<OnDemandTonePlayer>(clock, [device = device] { return std::make_unique<FakeStream>(device); });
 
-    Rig() { player.attach(queue); }
-    ~Rig() { player.detach(); }
+    Rig() { player->attach(queue); }
+    ~Rig() { endPlayer(); }
 
+    void endPlayer() {
+        if (player) {
+            player->detach();
+            player.reset();
+        }
+    }
     void play(const std::vector<ToneEntry>& entries) {
         queue.append(entries);
-        player.start();
+        player->start();
+    }
+    // Whether the queue is worked off, with no device pulling, while the clock runs on: what the
+    // silent player does once the player has given up on the device (within a second of real time).
+    bool silentlyWorkedOff() {
+        for (int waited = 0; waited < 300 && queue.busy(); ++waited) {
+            std::this_thread::sleep_for(10ms);
+            clock.advanceTo(clock.now() + 10ms);
+        }
+        return !queue.busy();
     }
     // Pulls buffers for `duration` of device time; false if the stream closed on the way.
     bool pullFor(std::chrono::nanoseconds duration) {
@@ -159,7 +180,7 @@ TEST(OnDemandTonePlayer, TheStreamOpensForMusicAndClosesOnceTheQueueHasStayedDry
     // The idle delay counts from the first buffer that found the queue dry.
     ASSERT_TRUE(rig.pullFor(990ms));
     std::this_thread::sleep_for(50ms);
-    EXPECT_TRUE(rig.player.streamOpen()) << "closed before the queue had been dry a second";
+    EXPECT_TRUE(rig.player->streamOpen()) << "closed before the queue had been dry a second";
     rig.pullFor(30ms);
     EXPECT_TRUE(rig.device->waitUntilOpen(false)) << "still open after a dry second";
     EXPECT_EQ(rig.device->opens, 1);
@@ -227,6 +248,40 @@ TEST(OnDemandTonePlayer, WithNoDeviceTheSilentPlayerKeepsTheTimeFromWhenTheMusic
     EXPECT_TRUE(quiet) << "the silent player began the music when the search ended, not when it was queued";
     EXPECT_FALSE(player.streamOpen());
     player.detach();
+}
+
+// A sound server that stops answering holds a stream's start or end for ever: the player leaves
+// the stream to the thread that waits for it, plays on silently, and ends without waiting.
+TEST(OnDemandTonePlayer, AStreamThatTakesOverASecondToOpenIsLeftAndTheMusicPlaysSilently) {
+    Rig rig;
+    rig.device->holdOpen = true;
+    rig.play(kTune);
+    ASSERT_TRUE(rig.silentlyWorkedOff()) << "the music waited for a device that does not answer";
+    EXPECT_FALSE(rig.player->streamOpen());
+    rig.endPlayer();
+
+    // The stream that opens too late makes its buffers without the player that is gone.
+    rig.device->releaseOpen();
+    ASSERT_TRUE(rig.device->waitUntilOpen(true));
+    ASSERT_TRUE(rig.device->pull());
+    const auto late = rig.takeHeard();
+    EXPECT_EQ(std::count(late.begin(), late.end(), 0), static_cast<std::ptrdiff_t>(late.size()));
+}
+
+TEST(OnDemandTonePlayer, AStreamThatTakesOverASecondToCloseIsLeftAndTheNextTunePlaysSilently) {
+    Rig rig;
+    rig.play(kTune);
+    ASSERT_TRUE(rig.device->waitUntilOpen(true));
+    rig.device->holdClose = true;
+    // Past the idle delay: the player has decided to stop, and its close is held up.
+    ASSERT_TRUE(rig.pullFor(1200ms));
+    rig.play(kTune);
+    ASSERT_TRUE(rig.silentlyWorkedOff()) << "the music waited for a device that does not answer";
+    EXPECT_EQ(rig.device->opens, 1);
+    rig.endPlayer();
+
+    rig.device->releaseClose();
+    EXPECT_TRUE(rig.device->waitUntilOpen(false)) << "the stream left behind was never closed";
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST_F(OpenToneOutput, ASoundServerThatNeverAnswersLeavesTheMusicToTheSilentPlay
             setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
             setenv("PULSE_SERVER", ("tcp:127.0.0.1:" + std::to_string(speechlessServer())).c_str(), 1);
             SystemClock clock;
-            const auto output = openToneOutput(clock);
+            const auto output = openToneOutput(clock, FIGGLEBERRY_SOUND_MODULE_FILE);
             // The server would hold the audio layer for half a minute.
             const bool played = playsWithin(*output, std::chrono::seconds{5});
             std::_Exit(played && !dynamic_cast<OnDemandTonePlayer&>(*output).streamOpen() ? 0 : 1);
@@ -77,7 +77,7 @@ TEST_F(OpenToneOutput, NothingIsWrittenToTheTerminalWhateverTheDriver) {
             {
                 setenv("SDL_AUDIODRIVER", driver, 1);
                 SystemClock clock;
-                const auto output = openToneOutput(clock);
+                const auto output = openToneOutput(clock, FIGGLEBERRY_SOUND_MODULE_FILE);
                 std::_Exit(playsWithin(*output, std::chrono::seconds{5}) ? 0 : 1);
             },
             ::testing::ExitedWithCode(0), "^$")
@@ -91,7 +91,7 @@ TEST_F(OpenToneOutput, TheRecordingDriverGetsAStreamOfItsOwn) {
             setenv("SDL_AUDIODRIVER", "disk", 1);
             setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
             SystemClock clock;
-            const auto output = openToneOutput(clock);
+            const auto output = openToneOutput(clock, FIGGLEBERRY_SOUND_MODULE_FILE);
             const bool played = playsWithin(*output, std::chrono::seconds{5});
             std::_Exit(played && dynamic_cast<OnDemandTonePlayer&>(*output).sampleRate() != 0 ? 0 : 1);
         },

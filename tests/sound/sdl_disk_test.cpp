@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "console/speaker.h"
+#include "platform/audio/module_audio_stream.h"
 #include "platform/audio/on_demand_tone_player.h"
-#include "platform/audio/sdl_audio_stream.h"
 #include "platform/scripted/fake_printer_port.h"
 #include "platform/scripted/scripted_display.h"
 #include "platform/scripted/scripted_keyboard.h"
@@ -64,9 +64,8 @@ TEST(SdlAudioStream, TheRecordedTunesHaveTheirFrequenciesLengthsAndSilences) {
     int sampleRate = 0;
     {
         // The disk driver starts its file again at each open: one stream for the whole recording.
-        SdlAudioStream::prepare();
         OnDemandTonePlayer player(
-            clock, [] { return SdlAudioStream::start(); }, std::chrono::hours{1});
+            clock, [] { return ModuleAudioStream::find(FIGGLEBERRY_SOUND_MODULE_FILE); }, std::chrono::hours{1});
         Speaker speaker(console, player);
         console.idle(milliseconds{100});
         const auto playPair = [&](const char* first, const char* second) {
@@ -135,7 +134,7 @@ TEST(SdlAudioStream, TheWrongAnswersToneIsRecordedAt150HzForEightTicks) {
     int sampleRate = 0;
     {
         OnDemandTonePlayer player(
-            clock, [] { return SdlAudioStream::start(); }, std::chrono::hours{1});
+            clock, [] { return ModuleAudioStream::find(FIGGLEBERRY_SOUND_MODULE_FILE); }, std::chrono::hours{1});
         KeyAfterAWhile child(clock, milliseconds{700});
         Program program(Devices{display, child, clock, folder.path(), printer, player});
         program.state.userFileName = "Jenny.DAT";

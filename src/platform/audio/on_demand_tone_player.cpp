@@ -1,6 +1,8 @@
 #include "platform/audio/on_demand_tone_player.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "platform/tone_queue.h"
 
@@ -8,15 +10,34 @@ namespace figgleberry {
 namespace {
 
 // A sound server that accepts the connection and never answers holds the audio layer for half a
-// minute; the game plays silently instead of waiting for it.
-constexpr std::chrono::seconds kLongestSearch{1};
+// minute, and one that stops answering holds a stream's start or end for ever; the game plays
+// silently instead of waiting for either.
+constexpr std::chrono::seconds kLongestWait{1};
 
-struct Search {
-    std::mutex mutex;
-    std::condition_variable finished;
-    bool done = false;
-    std::unique_ptr<AudioStream> stream;
-};
+// Runs `job` on a thread of its own and waits for it at most kLongestWait: its result, or nothing
+// if it is late. A late job keeps what it holds, its result with it, and lets go of them on its
+// own thread when it ends.
+template <typename Result>
+std::optional<Result> finishedInTime(std::function<Result()> job) {
+    struct Outcome {
+        std::mutex mutex;
+        std::condition_variable finished;
+        std::optional<Result> result;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    std::thread([outcome, job = std::move(job)]() mutable {
+        Result result = job();
+        job = nullptr;
+        {
+            const std::lock_guard lock(outcome->mutex);
+            outcome->result = std::move(result);
+        }
+        outcome->finished.notify_one();
+    }).detach();
+    std::unique_lock lock(outcome->mutex);
+    outcome->finished.wait_for(lock, kLongestWait, [&] { return outcome->result.has_value(); });
+    return std::exchange(outcome->result, std::nullopt);
+}
 
 }  // namespace
 
@@ -29,8 +50,8 @@ OnDemandTonePlayer::~OnDemandTonePlayer() {
         stopping_ = true;
     }
     wake_.notify_one();
-    worker_.join();
-    stream_.reset();  // closes the stream and lets go of the audio layer
+    worker_.join();  // the worker closed the stream, or left it to a thread that waits for it
+    gate_->shut();
 }
 
 void OnDemandTonePlayer::attach(ToneQueue& queue) {
@@ -94,29 +115,34 @@ void OnDemandTonePlayer::observe(BufferObserver observer) {
 }
 
 void OnDemandTonePlayer::run() {
-    auto stream = findDeviceInTime();
+    auto found = finishedInTime<std::shared_ptr<AudioStream>>(
+        [find = findDevice_]() -> std::shared_ptr<AudioStream> { return find(); });
     std::unique_lock lock(mutex_);
-    if (!stream) {
+    if (!found || !*found) {
         fallBackToSilence(lock);
         return;
     }
-    stream_ = std::move(stream);
+    stream_ = std::move(*found);
     while (true) {
         wake_.wait(lock, [&] { return stopping_ || closing_ || (!open_ && queue_ != nullptr && queue_->busy()); });
-        if (stopping_) {
-            return;
-        }
-        if (closing_) {
+        if (stopping_ || closing_) {
             lock.unlock();
-            stream_->close();
+            const bool closed = closeInTime();
             lock.lock();
+            if (stopping_) {
+                return;
+            }
+            if (!closed) {
+                fallBackToSilence(lock);
+                return;
+            }
             open_ = false;
             closing_ = false;
             drySince_.reset();
             continue;  // music queued meanwhile opens it again
         }
         lock.unlock();
-        const bool opened = stream_->open([this](std::span<std::int16_t> samples) { render(samples); });
+        const bool opened = openInTime();
         lock.lock();
         if (!opened) {
             fallBackToSilence(lock);
@@ -127,27 +153,26 @@ void OnDemandTonePlayer::run() {
     }
 }
 
-std::unique_ptr<AudioStream> OnDemandTonePlayer::findDeviceInTime() {
-    auto search = std::make_shared<Search>();
-    std::thread([search, findDevice = findDevice_] {
-        auto stream = findDevice();
-        {
-            const std::lock_guard lock(search->mutex);
-            search->done = true;
-            search->stream = std::move(stream);
-        }
-        search->finished.notify_one();
-    }).detach();
-    std::unique_lock lock(search->mutex);
-    search->finished.wait_for(lock, kLongestSearch, [&] { return search->done; });
-    // A device found too late stays with the search and is let go of when its thread ends.
-    return std::move(search->stream);
+// Only the worker changes stream_, so it reads it here without the lock.
+bool OnDemandTonePlayer::openInTime() {
+    return finishedInTime<bool>([stream = stream_, gate = gate_] {
+               return stream->open([gate](std::span<std::int16_t> samples) { gate->render(samples); });
+           })
+        .value_or(false);
+}
+
+bool OnDemandTonePlayer::closeInTime() {
+    return finishedInTime<bool>([stream = stream_] {
+               stream->close();
+               return true;
+           })
+        .has_value();
 }
 
 void OnDemandTonePlayer::render(std::span<std::int16_t> samples) {
     const std::lock_guard lock(mutex_);
     const auto now = clock_.now();
-    if (closing_ || queue_ == nullptr) {
+    if (closing_ || queue_ == nullptr || !stream_) {
         std::fill(samples.begin(), samples.end(), std::int16_t{0});
         return;
     }
@@ -169,11 +194,27 @@ void OnDemandTonePlayer::render(std::span<std::int16_t> samples) {
     }
 }
 
+void OnDemandTonePlayer::RenderGate::render(std::span<std::int16_t> samples) {
+    const std::lock_guard lock(mutex_);
+    if (player_ != nullptr) {
+        player_->render(samples);
+    } else {
+        std::fill(samples.begin(), samples.end(), std::int16_t{0});
+    }
+}
+
+void OnDemandTonePlayer::RenderGate::shut() {
+    const std::lock_guard lock(mutex_);
+    player_ = nullptr;
+}
+
 void OnDemandTonePlayer::fallBackToSilence(std::unique_lock<std::mutex>& lock) {
     // Lets go of the audio layer, whose threads would go on waking for nothing; without the lock,
-    // as letting go may take a while and the program must not wait for it.
+    // as letting go may take a while and the program must not wait for it. A stream left to a late
+    // thread is let go of there.
     auto failed = std::move(stream_);
     lock.unlock();
+    gate_->shut();
     failed.reset();
     lock.lock();
     if (stopping_) {

@@ -24,8 +24,10 @@ namespace figgleberry {
 // its samples from the moment its first one is made.
 //
 // The device is looked for on a thread of its own from construction on, so the first screen never
-// waits for it. With no device (or one that takes longer than a second to answer, or fails later)
-// the silent player takes over, from the time the music waiting for the device was queued.
+// waits for it. With no device, or one that takes longer than a second to be found, to open or to
+// close a stream (a sound server that stopped answering), or that fails later, the silent player
+// takes over from the time the music waiting for the device was queued, and the device is left to
+// the thread that waits for it.
 class OnDemandTonePlayer : public ToneOutput {
 public:
     // Finds the device and starts its audio layer; nullptr if there is none. Runs on a thread of
@@ -55,8 +57,22 @@ public:
     void observe(BufferObserver observer);
 
 private:
+    // What the device's thread calls with each buffer: the player, until the player has given up
+    // on the stream or ends; silence after that, for a stream that opened too late.
+    class RenderGate {
+    public:
+        explicit RenderGate(OnDemandTonePlayer& player) : player_(&player) {}
+        void render(std::span<std::int16_t> samples);
+        void shut();
+
+    private:
+        std::mutex mutex_;
+        OnDemandTonePlayer* player_;
+    };
+
     void run();
-    std::unique_ptr<AudioStream> findDeviceInTime();
+    bool openInTime();
+    bool closeInTime();
     void render(std::span<std::int16_t> samples);
     void fallBackToSilence(std::unique_lock<std::mutex>& lock);
 
@@ -67,7 +83,9 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     ToneQueue* queue_ = nullptr;
-    std::unique_ptr<AudioStream> stream_;
+    // Shared with a thread that opens or closes it: one that is late keeps it.
+    std::shared_ptr<AudioStream> stream_;
+    const std::shared_ptr<RenderGate> gate_ = std::make_shared<RenderGate>(*this);
     ToneSynthesizer synthesizer_{0};
     bool open_ = false;
     // The queue stayed dry long enough: the device gets silence and the queue is left alone until

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 
 #include "platform/clock.h"
@@ -7,9 +8,10 @@
 
 namespace figgleberry {
 
-// The machine's sound device, opened while there is sound, or the silent player with the same
-// timing where there is none. Returns at once: the device is looked for in the background. Call
-// it after the window, if any, is open.
-std::unique_ptr<ToneOutput> openToneOutput(Clock& clock);
+// The machine's sound device, opened while there is sound through the sound module at
+// `soundModule`, or the silent player with the same timing where there is none (or no module).
+// Returns at once: the device is looked for in the background. Call it after the window, if any,
+// is open.
+std::unique_ptr<ToneOutput> openToneOutput(Clock& clock, const std::filesystem::path& soundModule);
 
 }  // namespace figgleberry

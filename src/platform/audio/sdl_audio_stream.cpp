@@ -37,38 +37,28 @@ private:
     int saved_;
 };
 
-void discardLog(void*, int, SDL_LogPriority, const char*) {}
-
 }  // namespace
-
-void SdlAudioStream::prepare() {
-    SDL_LogSetOutputFunction(discardLog, nullptr);
-    // The terminal and the window own the signals; SDL must not take SIGINT or SIGTERM from them.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Figgleberry");
-}
 
 std::unique_ptr<SdlAudioStream> SdlAudioStream::start() {
     const QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return nullptr;
     }
-    std::unique_ptr<SdlAudioStream> stream(new SdlAudioStream());
-    stream->subsystemStarted_ = true;
-    return stream;
+    return std::unique_ptr<SdlAudioStream>(new SdlAudioStream());
 }
 
 SdlAudioStream::~SdlAudioStream() {
     close();
+    const QuietStandardError quiet;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (SDL_WasInit(0) == 0) {
+        SDL_Quit();
+    }
 }
 
 bool SdlAudioStream::open(Render render) {
     close();
     const QuietStandardError quiet;
-    if (!subsystemStarted_ && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        return false;
-    }
-    subsystemStarted_ = true;
     render_ = std::move(render);
     SDL_AudioSpec wanted{};
     wanted.freq = kWantedRate;
@@ -91,16 +81,11 @@ bool SdlAudioStream::open(Render render) {
 }
 
 void SdlAudioStream::close() {
-    if (!subsystemStarted_) {
-        return;
-    }
-    const QuietStandardError quiet;
     if (device_ != 0) {
+        const QuietStandardError quiet;
         SDL_CloseAudioDevice(device_);
         device_ = 0;
     }
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    subsystemStarted_ = false;
 }
 
 void SdlAudioStream::fill(void* stream, Uint8* bytes, int length) {

@@ -9,18 +9,18 @@
 namespace figgleberry {
 
 // The machine's default sound device through SDL's audio callback (SDL_AUDIODRIVER chooses
-// another driver). Each open() starts SDL's audio subsystem and a new device stream, and close()
-// ends both: a paused SDL device still feeds the server silence, and the subsystem's own threads
-// (a card watcher that looks ten times a second) would wake the machine for nothing. Writes
-// nothing to the terminal, whatever SDL or its drivers have to say.
+// another driver). The object holds SDL's audio subsystem for its life and a device stream from
+// open() to close(): a paused SDL device still feeds the server silence, and the subsystem's own
+// threads (a card watcher that looks ten times a second) would wake the machine for nothing, so
+// the game keeps neither while there is no sound. Writes nothing to the terminal, whatever SDL or
+// its drivers have to say.
 class SdlAudioStream : public AudioStream {
 public:
-    // SDL's settings for the audio subsystem, on the program's thread before any other thread
-    // uses SDL: SDL's hints are not made for two threads at once.
-    static void prepare();
-    // Looks for a driver that works (it connects to a sound server or finds a card); nullptr if
-    // none does. Call prepare() first.
+    // Starts SDL's audio subsystem with a driver that works (it connects to a sound server or
+    // finds a card); nullptr if none does.
     static std::unique_ptr<SdlAudioStream> start();
+    // Lets go of the subsystem, and of all of SDL's state if nothing else of SDL is in use, as
+    // the module that holds SDL is about to be unloaded.
     ~SdlAudioStream() override;
     SdlAudioStream(const SdlAudioStream&) = delete;
     SdlAudioStream& operator=(const SdlAudioStream&) = delete;
@@ -35,7 +35,6 @@ private:
     static void fill(void* stream, Uint8* bytes, int length);
 
     SDL_AudioDeviceID device_ = 0;
-    bool subsystemStarted_ = false;
     Render render_;
     int sampleRate_ = 0;
     int bufferSamples_ = 0;

@@ -1,14 +1,12 @@
 #include "platform/printer/printing_module.h"
 
-#include <dlfcn.h>
-
 #include <utility>
 
 #include "platform/printer/printing_module_entry.h"
 
 namespace figgleberry {
 
-PrintingModulePort::PrintingModulePort(std::filesystem::path module) : module_(std::move(module)) {}
+PrintingModulePort::PrintingModulePort(std::filesystem::path module) : modulePath_(std::move(module)) {}
 
 PrinterStatus PrintingModulePort::open() {
     return load() ? port_->open() : PrinterStatus::Unavailable;
@@ -41,17 +39,13 @@ bool PrintingModulePort::load() {
     if (port_) {
         return true;
     }
-    // Never unloaded: the port's code, and any thread it left waiting, live in the module.
-    void* module = dlopen(module_.c_str(), RTLD_NOW | RTLD_LOCAL);
-    void* entry = module != nullptr ? dlsym(module, kSpoolerPortEntry) : nullptr;
-    if (entry == nullptr) {
-        const char* why = dlerror();
-        loadFailure_ = "printing needs its module " + module_.string() +
-                       ", which cannot be loaded: " + (why != nullptr ? why : "no reason given");
+    module_.emplace(modulePath_, kSpoolerPortEntry, SharedModule::OnRelease::KeepLoaded);
+    if (!module_->loaded()) {
+        loadFailure_ = "printing needs its module " + module_->failure();
         return false;
     }
     loadFailure_.clear();
-    port_.reset(reinterpret_cast<decltype(&figgleberry_new_spooler_port)>(entry)());
+    port_.reset(module_->entry<decltype(figgleberry_new_spooler_port)>()());
     return true;
 }
 

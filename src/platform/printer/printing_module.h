@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/printer_port.h"
+#include "platform/system/shared_module.h"
 
 namespace figgleberry {
 
@@ -30,7 +32,9 @@ public:
 private:
     bool load();
 
-    std::filesystem::path module_;
+    std::filesystem::path modulePath_;
+    // Never unloaded: the port's code, and any thread it left waiting, live in the module.
+    std::optional<SharedModule> module_;
     std::unique_ptr<PrinterPort> port_;
     std::string loadFailure_;
 };

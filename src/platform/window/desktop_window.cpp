@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/glyphs/frame_placement.h"
+#include "platform/sdl/sdl_settings.h"
 #include "platform/termination.h"
 #include "platform/window/key_mapping.h"
 
@@ -39,6 +40,8 @@ std::string noDisplayMessage() {
 }  // namespace
 
 DesktopWindow::VideoSubsystem::VideoSubsystem() {
+    // The window starts SDL, on the program's thread, before the sound module may use it.
+    applySdlSettings();
     // A game left waiting at a prompt lets the screen sleep like any other window (SDL keeps it awake).
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // The frame is drawn on the processor: it goes straight into the window's shared memory, and

@@ -6,21 +6,14 @@
 #include <deque>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
-#include "platform/display.h"
 #include "platform/glyphs/cp437_font.h"
 #include "platform/glyphs/frame_renderer.h"
-#include "platform/keyboard.h"
 #include "platform/window/quit_signals.h"
+#include "platform/window/window_frontend.h"
 
 namespace figgleberry {
-
-// The window could not be opened (no desktop to open it on, or SDL failed); the message says why.
-struct WindowError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 // The text screen in a desktop window through SDL's video subsystem, and the keyboard of that
 // window. The frame is drawn on the processor straight into the window's own surface, so no GPU
@@ -28,7 +21,7 @@ struct WindowError : std::runtime_error {
 // changed or a blink phase turns, and the whole window when the desktop asks (resize, expose). It
 // sleeps in SDL_WaitEventTimeout otherwise. Closing the window raises TerminationRequested from
 // the keyboard wait.
-class DesktopWindow : public Display, public Keyboard {
+class DesktopWindow : public WindowFrontend {
 public:
     explicit DesktopWindow(Cp437Font font);
     ~DesktopWindow() override;

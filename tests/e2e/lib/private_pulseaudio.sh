@@ -12,6 +12,7 @@
 #                                       to start a stream.
 #   stop_private_pulseaudio             stops it
 #   pulse_streams                       the playback streams open at the server, one a line
+#   pulse_no_stream                     true when none is open
 
 start_private_pulseaudio() {
     local work=$1 suspend=()
@@ -47,3 +48,4 @@ stop_private_pulseaudio() {
 }
 
 pulse_streams() { pactl list short sink-inputs 2>/dev/null; }
+pulse_no_stream() { [ -z "$(pulse_streams)" ]; }

@@ -186,6 +186,9 @@ fb_pid() {
     cat "$FB_DIR/pid"
 }
 
+# How many of the game's mapped files match a pattern (libcups, libSDL2).
+fb_mapped() { grep -c -- "$1" "/proc/$(fb_pid)/maps" || true; }
+
 fb_signal() { kill -s "$1" "$(fb_pid)" || fb_fail "could not send $1 to the game"; }
 
 fb_running() { [ ! -e "$FB_DIR/status" ]; }

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "platform/audio/audio_stream.h"
+#include "platform/system/shared_module.h"
+
+namespace figgleberry {
+
+// The sound device's stream in the sound module, which holds SDL's audio layer and is loaded
+// only while a stream is open (and while a device is looked for): at a prompt the game maps
+// neither SDL nor the display and sound libraries it is linked with, except those that will not
+// be unloaded once loaded.
+class ModuleAudioStream : public AudioStream {
+public:
+    // Loads the module and starts its audio layer to see whether a device answers; nullptr if the
+    // module cannot be loaded or no driver works.
+    static std::unique_ptr<ModuleAudioStream> find(std::filesystem::path module);
+
+    bool open(Render render) override;
+    void close() override;
+    int sampleRate() const override { return sampleRate_; }
+    int bufferSamples() const override { return bufferSamples_; }
+
+private:
+    explicit ModuleAudioStream(std::filesystem::path module) : path_(std::move(module)) {}
+    bool load();
+
+    std::filesystem::path path_;
+    std::optional<SharedModule> module_;  // outlives the stream, whose code it holds
+    std::unique_ptr<AudioStream> stream_;
+    int sampleRate_ = 0;
+    int bufferSamples_ = 0;
+};
+
+}  // namespace figgleberry

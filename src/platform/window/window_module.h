@@ -1,0 +1,17 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/glyphs/cp437_font.h"
+#include "platform/window/window_frontend.h"
+
+namespace figgleberry {
+
+// Opens the desktop window through the window module at `module`, which holds SDL's video
+// subsystem, so that a game in a terminal never maps SDL or the display libraries under it. The
+// module stays loaded for the process's life. Throws WindowError when the module cannot be loaded
+// or the window cannot be opened.
+std::unique_ptr<WindowFrontend> openWindow(const std::filesystem::path& module, Cp437Font font);
+
+}  // namespace figgleberry
