@@ -48,7 +48,7 @@ def wakeups(before, after):
 
 
 GL_LIBRARIES = ('libGL', 'libEGL', 'libLLVM', '/dri/', '_dri.so')
-SOUND_LIBRARIES = ('libpulse', 'libpipewire-0.3', 'libasound')
+SOUND_LIBRARIES = ('libSDL2', 'libpulse', 'libpipewire-0.3', 'libasound')
 
 
 def mapped_libraries(pid, names):
