@@ -98,5 +98,16 @@ TEST_F(OpenToneOutput, TheRecordingDriverGetsAStreamOfItsOwn) {
         ::testing::ExitedWithCode(0), "^$");
 }
 
+TEST_F(OpenToneOutput, WithoutItsModuleTheMusicGoesToTheSilentPlayer) {
+    EXPECT_EXIT(
+        {
+            SystemClock clock;
+            const auto output = openToneOutput(clock, "/nonexistent/sound.so");
+            const bool played = playsWithin(*output, std::chrono::seconds{5});
+            std::_Exit(played && !dynamic_cast<OnDemandTonePlayer&>(*output).streamOpen() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "^$");
+}
+
 }  // namespace
 }  // namespace figgleberry
