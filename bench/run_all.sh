@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Runs every benchmark of the project and prints its figures: bench/run_all.sh [BUILD_DIR]
 # (default build/plain, where test.sh builds them). Figures only: nothing here passes or fails.
-# The whole run takes about four minutes; the window benchmarks start a virtual X display of their
-# own, the sound-server benchmarks a PulseAudio server of their own.
+# The whole run takes about seven minutes; the window benchmarks start a virtual X display of their
+# own, the sound-server benchmarks a PulseAudio server and a PipeWire server of their own (PipeWire
+# is installed here when it is missing: the test suite does not need it).
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/../scripts/setup.sh"
+# Without them the PipeWire figures say so and the others still come.
+(ensure_packages "${BENCH_PACKAGES[@]}")
 build=${1:-$here/../build/plain}
 bench="$build/bench"
 scratch=$(mktemp -d)
@@ -31,6 +35,10 @@ run "speaker: note timing" "$bench/speaker/bench_note_timing"
 run "speaker: latency to the first sample" "$bench/speaker/bench_sound_latency"
 run "speaker: latency and note timing at a private PulseAudio server" \
     "$here/sound/with_private_pulseaudio.sh" "$bench/speaker/bench_server_latency"
+run "speaker: latency and note timing at a private PipeWire server, SDL's default driver" \
+    "$here/sound/with_private_pipewire.sh" "$bench/speaker/bench_server_latency"
+run "speaker: latency and note timing at a private PipeWire server, SDL's PipeWire driver" \
+    "$here/sound/with_private_pipewire.sh" env SDL_AUDIODRIVER=pipewire "$bench/speaker/bench_server_latency"
 run "sound server: first screen, opening, idle and memory, with and without a server" \
     python3 "$here/sound/sound_server_bench.py" "$build/app/figgleberry"
 run "records: one logged missed problem" "$bench/records/bench_log_missed_problem" "$scratch"
