@@ -19,7 +19,7 @@ TEST_PACKAGES=(libgtest-dev tmux cups cups-client printer-driver-cups-pdf popple
 
 # What only the benchmarks need beyond those: a PipeWire server as desktops run it (pipewire, its
 # tools, the WirePlumber session manager and pipewire-pulse), which the sound benchmarks start for
-# themselves beside PulseAudio; bench/run_all.sh installs it. Kept out of the test suite's list: no
+# themselves beside PulseAudio; bench/run_all.sh --install-pipewire installs it. Kept out of the test suite's list: no
 # test needs it, and on a desktop with systemd Debian starts pipewire-pulse in place of PulseAudio
 # from the next login on.
 BENCH_PACKAGES=(pipewire pipewire-bin wireplumber pipewire-pulse pulseaudio-utils)
