@@ -1,10 +1,23 @@
 #!/usr/bin/env bash
-# Runs every benchmark of the project and prints its figures: bench/run_all.sh [BUILD_DIR]
-# (default build/plain, where test.sh builds them). Figures only: nothing here passes or fails.
-# The whole run takes about four minutes; the window benchmarks start a virtual X display of their
-# own, the sound-server benchmarks a PulseAudio server of their own.
+# Runs every benchmark of the project and prints its figures:
+# bench/run_all.sh [--install-pipewire] [BUILD_DIR] (default build/plain, where test.sh builds them).
+# Figures only: nothing here passes or fails. The whole run takes about seven minutes; the window
+# benchmarks start a virtual X display of their own, the sound-server benchmarks a PulseAudio
+# server and a PipeWire server of their own (PipeWire only if it is installed: the test suite does
+# not need it, and --install-pipewire installs it).
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/../scripts/setup.sh"
+# PipeWire is installed only when asked for: on a desktop, pipewire-pulse takes the place of the
+# PulseAudio server from the next login. Without it the PipeWire figures say so and the others
+# still come.
+if [ "${1:-}" = --install-pipewire ]; then
+    shift
+    (ensure_packages "${BENCH_PACKAGES[@]}")
+elif missing=$(missing_packages "${BENCH_PACKAGES[@]}") && [ -n "$missing" ]; then
+    say "the PipeWire figures need $(echo $missing); bench/run_all.sh --install-pipewire installs them"
+    say "(on a desktop, pipewire-pulse then serves its sound in place of PulseAudio from the next login)"
+fi
 build=${1:-$here/../build/plain}
 bench="$build/bench"
 scratch=$(mktemp -d)
@@ -31,6 +44,10 @@ run "speaker: note timing" "$bench/speaker/bench_note_timing"
 run "speaker: latency to the first sample" "$bench/speaker/bench_sound_latency"
 run "speaker: latency and note timing at a private PulseAudio server" \
     "$here/sound/with_private_pulseaudio.sh" "$bench/speaker/bench_server_latency"
+run "speaker: latency and note timing at a private PipeWire server, SDL's default driver" \
+    "$here/sound/with_private_pipewire.sh" "$bench/speaker/bench_server_latency"
+run "speaker: latency and note timing at a private PipeWire server, SDL's PipeWire driver" \
+    "$here/sound/with_private_pipewire.sh" env SDL_AUDIODRIVER=pipewire "$bench/speaker/bench_server_latency"
 run "sound server: first screen, opening, idle and memory, with and without a server" \
     python3 "$here/sound/sound_server_bench.py" "$build/app/figgleberry"
 run "records: one logged missed problem" "$bench/records/bench_log_missed_problem" "$scratch"

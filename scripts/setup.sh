@@ -17,6 +17,13 @@ TEST_PACKAGES=(libgtest-dev tmux cups cups-client printer-driver-cups-pdf popple
                x11-apps openbox libx11-dev libxtst-dev desktop-file-utils clang clang-format python3
                pulseaudio pulseaudio-utils locales python3-pyte)
 
+# What only the benchmarks need beyond those: a PipeWire server as desktops run it (pipewire, its
+# tools, the WirePlumber session manager and pipewire-pulse), which the sound benchmarks start for
+# themselves beside PulseAudio; bench/run_all.sh --install-pipewire installs it. Kept out of the test suite's list: no
+# test needs it, and on a desktop with systemd Debian starts pipewire-pulse in place of PulseAudio
+# from the next login on.
+BENCH_PACKAGES=(pipewire pipewire-bin wireplumber pipewire-pulse pulseaudio-utils)
+
 # What the browser site needs: Debian's emscripten (its own clang, lld and binaryen; it brings node),
 # the font its glyphs are picked from, netpbm for the icon's PNG, googletest's sources for the wasm
 # suites, and python3, whose web server play.sh starts.

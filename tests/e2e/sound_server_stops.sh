@@ -20,24 +20,12 @@ trap stop_all EXIT
 start_private_pulseaudio "$FB_DIR" || fb_fail "the private PulseAudio server did not start"
 export SDL_AUDIODRIVER=pulseaudio
 
-fb_start 80 25
-fb_game_at "What is your first name?" 15 4 20
-fb_type "Jenny"
-fb_keys Enter
-fb_game_at "what would you like to do?" 17 11 20
+fb_start_at_menu "Jenny" 20 20
 # The opening's stream closes a second after its music; the next sound must open a new one.
 fb_poll 5 pulse_no_stream || fb_fail "a stream is still open at the menu: $(pulse_streams)"
 kill -STOP "$pulseaudio"
 
-fb_type "a"
-fb_keys Enter
-fb_game_at "(Enter a number 1 - 9)" 17 10
-fb_type "3"
-fb_keys Enter
-fb_read_question 1
-fb_type "$(fb_wrong_answer)"
-fb_keys Enter
-fb_game_at "No" 13 29 10
+fb_miss_first_addition
 fb_game_at " 2 " 23 10 10
 fb_pass "with the server stopped, the wrong answer's tone and the next question came at the game's pace"
 

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 
 #include "console/device_error.h"
 #include "console/printer_channel.h"
 #include "printer/cups_scheduler.h"
 #include "support/child_process.h"
 #include "support/scripted_rig.h"
+#include "support/unloadable_modules.h"
 
 namespace figgleberry {
 namespace {
@@ -30,9 +30,7 @@ TEST_F(PrintingModuleTest, TheBuiltModulePrintsThroughTheScheduler) {
 
 TEST(PrintingModule, AModuleThatCannotBeLoadedIsNoPrinterAndSaysWhy) {
     testing::TemporaryFolder folder;
-    const auto notALibrary = folder.path() / "printing.so";
-    std::ofstream(notALibrary) << "not a shared object\n";
-    for (const auto& module : {folder.path() / "missing.so", notALibrary}) {
+    for (const auto& module : testing::unloadableModules(folder, "printing.so")) {
         SCOPED_TRACE(module.string());
         PrintingModulePort port(module);
         testing::ChannelRig printerRig(port);

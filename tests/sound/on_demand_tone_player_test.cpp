@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <future>
 #include <mutex>
@@ -120,6 +121,10 @@ void expectWholeTune(const std::vector<std::int16_t>& heard) {
     EXPECT_NEAR(spans[2].hertz, 2000.0, 0.5);
 }
 
+bool allSilent(const std::vector<std::int16_t>& heard) {
+    return std::all_of(heard.begin(), heard.end(), [](std::int16_t sample) { return sample == 0; });
+}
+
 // The player on the virtual clock, with the fake device found at once; each pull moves the clock
 // on by one buffer, as a real device's pace would.
 struct Rig {
@@ -150,6 +155,16 @@ struct Rig {
             clock.advanceTo(clock.now() + 10ms);
         }
         return !queue.busy();
+    }
+    // A tune played and the queue dry past the idle delay: the player has decided to stop, and its
+    // close is held up.
+    bool closeHeldAfterATune() {
+        play(kTune);
+        if (!device->waitUntilOpen(true)) {
+            return false;
+        }
+        device->holdClose = true;
+        return pullFor(1200ms);
     }
     // Pulls buffers for `duration` of device time; false if the stream closed on the way.
     bool pullFor(std::chrono::nanoseconds duration) {
@@ -204,18 +219,12 @@ TEST(OnDemandTonePlayer, ATuneAfterTheStopOpensTheStreamAgainAndSoundsWhole) {
 
 TEST(OnDemandTonePlayer, MusicQueuedWhileTheStreamIsClosingWaitsForTheNextStream) {
     Rig rig;
-    rig.play(kTune);
-    ASSERT_TRUE(rig.device->waitUntilOpen(true));
-    rig.device->holdClose = true;
-    // Past the idle delay: the player has decided to stop, and its close is held up.
-    ASSERT_TRUE(rig.pullFor(1200ms));
+    ASSERT_TRUE(rig.closeHeldAfterATune());
     rig.takeHeard();
 
     rig.play(kTune);
     ASSERT_TRUE(rig.pullFor(100ms));
-    const auto closing = rig.takeHeard();
-    EXPECT_EQ(std::count(closing.begin(), closing.end(), 0), static_cast<std::ptrdiff_t>(closing.size()))
-        << "a note started in a stream about to close";
+    EXPECT_TRUE(allSilent(rig.takeHeard())) << "a note started in a stream about to close";
     EXPECT_TRUE(rig.queue.busy());
 
     rig.device->releaseClose();
@@ -264,17 +273,12 @@ TEST(OnDemandTonePlayer, AStreamThatTakesOverASecondToOpenIsLeftAndTheMusicPlays
     rig.device->releaseOpen();
     ASSERT_TRUE(rig.device->waitUntilOpen(true));
     ASSERT_TRUE(rig.device->pull());
-    const auto late = rig.takeHeard();
-    EXPECT_EQ(std::count(late.begin(), late.end(), 0), static_cast<std::ptrdiff_t>(late.size()));
+    EXPECT_TRUE(allSilent(rig.takeHeard()));
 }
 
 TEST(OnDemandTonePlayer, AStreamThatTakesOverASecondToCloseIsLeftAndTheNextTunePlaysSilently) {
     Rig rig;
-    rig.play(kTune);
-    ASSERT_TRUE(rig.device->waitUntilOpen(true));
-    rig.device->holdClose = true;
-    // Past the idle delay: the player has decided to stop, and its close is held up.
-    ASSERT_TRUE(rig.pullFor(1200ms));
+    ASSERT_TRUE(rig.closeHeldAfterATune());
     rig.play(kTune);
     ASSERT_TRUE(rig.silentlyWorkedOff()) << "the music waited for a device that does not answer";
     EXPECT_EQ(rig.device->opens, 1);

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "platform/termination.h"
 #include "support/scripted_rig.h"
+#include "support/unloadable_modules.h"
 
 namespace figgleberry {
 namespace {
@@ -29,9 +29,7 @@ TEST(WindowModule, TheBuiltModuleOpensTheWindowAndItsCloseEndsTheWait) {
 
 TEST(WindowModule, AModuleThatCannotBeLoadedIsAWindowErrorThatSaysWhy) {
     testing::TemporaryFolder folder;
-    const auto notALibrary = folder.path() / "window.so";
-    std::ofstream(notALibrary) << "not a shared object\n";
-    for (const auto& module : {folder.path() / "missing.so", notALibrary}) {
+    for (const auto& module : testing::unloadableModules(folder, "window.so")) {
         SCOPED_TRACE(module.string());
         const std::string expected = "cannot open a window: the window needs its module " + module.string();
         try {
