@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,23 +52,33 @@ const std::vector<Expected> kOpeningThenRightAnswer{
     sound(2093, 218.75),  silenceAfterPair(),
 };
 
-TEST(SdlAudioStream, TheRecordedTunesHaveTheirFrequenciesLengthsAndSilences) {
+// What SDL's disk driver records, through the sound module, into a file of the test's own.
+struct DiskRecording {
     testing::TemporaryFolder folder;
-    const auto file = folder.path() / "speaker.raw";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-
+    const std::filesystem::path file = folder.path() / "speaker.raw";
     VirtualClock unused;
     ScriptedDisplay display{unused};
-    ScriptedKeyboard keys{unused};
     SystemClock clock;
-    Console console{display, keys, clock};
+
+    DiskRecording() {
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    }
+    // The disk driver starts its file again at each open: one stream for the whole recording.
+    std::unique_ptr<OnDemandTonePlayer> player() {
+        return std::make_unique<OnDemandTonePlayer>(
+            clock, [] { return ModuleAudioStream::find(FIGGLEBERRY_SOUND_MODULE_FILE); }, std::chrono::hours{1});
+    }
+};
+
+TEST(SdlAudioStream, TheRecordedTunesHaveTheirFrequenciesLengthsAndSilences) {
+    DiskRecording recording;
+    ScriptedKeyboard keys{recording.unused};
+    Console console{recording.display, keys, recording.clock};
     int sampleRate = 0;
     {
-        // The disk driver starts its file again at each open: one stream for the whole recording.
-        OnDemandTonePlayer player(
-            clock, [] { return ModuleAudioStream::find(FIGGLEBERRY_SOUND_MODULE_FILE); }, std::chrono::hours{1});
-        Speaker speaker(console, player);
+        const auto player = recording.player();
+        Speaker speaker(console, *player);
         console.idle(milliseconds{100});
         const auto playPair = [&](const char* first, const char* second) {
             speaker.playTune(first);
@@ -75,14 +87,14 @@ TEST(SdlAudioStream, TheRecordedTunesHaveTheirFrequenciesLengthsAndSilences) {
                 console.idle(milliseconds{1});
             }
             console.idle(milliseconds{100});
-            sampleRate = player.sampleRate();
+            sampleRate = player->sampleRate();
         };
         playPair("MF O4 L16 CDEFG", "MB AB P16 O5 L8C");
         playPair("MF O4 L16 CDEFGAB", "MB P16 O5 L8C");
     }
 
     ASSERT_NE(sampleRate, 0) << "SDL's disk driver did not open";
-    auto spans = testing::splitRecording(testing::readRecording(file), sampleRate);
+    auto spans = testing::splitRecording(testing::readRecording(recording.file), sampleRate);
     ASSERT_FALSE(spans.empty());
     ASSERT_EQ(spans.size(), kOpeningThenRightAnswer.size());
     for (std::size_t index = 0; index < spans.size(); ++index) {
@@ -122,32 +134,24 @@ private:
 // The wrong-answer reaction itself, through SDL's disk driver: one tone of 150 Hz for 8 clock
 // ticks of 1/18.2 s, then silence.
 TEST(SdlAudioStream, TheWrongAnswersToneIsRecordedAt150HzForEightTicks) {
-    testing::TemporaryFolder folder;
-    const auto file = folder.path() / "speaker.raw";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-
-    VirtualClock unused;
-    ScriptedDisplay display{unused};
+    DiskRecording recording;
     FakePrinterPort printer;
-    SystemClock clock;
     int sampleRate = 0;
     {
-        OnDemandTonePlayer player(
-            clock, [] { return ModuleAudioStream::find(FIGGLEBERRY_SOUND_MODULE_FILE); }, std::chrono::hours{1});
-        KeyAfterAWhile child(clock, milliseconds{700});
-        Program program(Devices{display, child, clock, folder.path(), printer, player});
+        const auto player = recording.player();
+        KeyAfterAWhile child(recording.clock, milliseconds{700});
+        Program program(Devices{recording.display, child, recording.clock, recording.folder.path(), printer, *player});
         program.state.userFileName = "Jenny.DAT";
         program.state.firstOperand = 7;
         program.state.secondOperand = 5;
         program.state.correctAnswer = 12;
         reactToWrongAnswer(program, Operation::Addition);
         program.console.idle(milliseconds{100});
-        sampleRate = player.sampleRate();
+        sampleRate = player->sampleRate();
     }
 
     ASSERT_NE(sampleRate, 0) << "SDL's disk driver did not open";
-    const auto spans = testing::splitRecording(testing::readRecording(file), sampleRate);
+    const auto spans = testing::splitRecording(testing::readRecording(recording.file), sampleRate);
     ASSERT_FALSE(spans.empty());
     EXPECT_TRUE(spans[0].sounding);
     EXPECT_NEAR(spans[0].hertz, 150.0, 0.25);
