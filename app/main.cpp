@@ -58,16 +58,20 @@ Frontend frontendOf(std::unique_ptr<Backend> backend) {
 }
 
 // This binary, found through /proc/self/exe: neither its current folder nor its environment can
-// point it at another module or guide. Empty when it cannot be read.
-std::filesystem::path thisBinary() {
-    std::error_code unreadable;
-    const std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", unreadable);
-    return unreadable ? std::filesystem::path() : binary;
+// point it at another module or guide. Empty when it cannot be read. Read once, for the three
+// modules and the guide alike.
+const std::filesystem::path& thisBinary() {
+    static const std::filesystem::path binary = [] {
+        std::error_code unreadable;
+        std::filesystem::path link = std::filesystem::read_symlink("/proc/self/exe", unreadable);
+        return unreadable ? std::filesystem::path() : link;
+    }();
+    return binary;
 }
 
 // A module of the game lies where the build put it beside this binary.
 std::filesystem::path besideThisBinary(const char* module) {
-    const std::filesystem::path binary = thisBinary();
+    const std::filesystem::path& binary = thisBinary();
     return binary.empty() ? binary : binary.parent_path() / module;
 }
 
@@ -116,7 +120,7 @@ GameOrigin originOf(const Frontend& frontend) {
     GameOrigin origin;
     origin.filesAtHome = frontend.filesAtHome;
     std::error_code ignored;
-    const std::filesystem::path binary = thisBinary();
+    const std::filesystem::path& binary = thisBinary();
     const std::filesystem::path installed = binary.parent_path().parent_path() / FIGGLEBERRY_DOCDIR;
     if (!binary.empty() && std::filesystem::is_regular_file(installed / "README.md", ignored)) {
         origin.guide = GameOrigin::Guide::Installed;
