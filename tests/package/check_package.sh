@@ -13,6 +13,21 @@ work=${1:?usage: check_package.sh WORK_DIR}
 fail() { echo "FAIL: $*" >&2; exit 1; }
 step() { printf 'package: %s\n' "$*" >&2; }
 
+# What the project's own build installs (scripts/setup.sh) must be in Build-Depends, or be
+# build-essential's, so that `apt-get build-dep ./` on a clean machine brings everything the build uses.
+step "Build-Depends against scripts/setup.sh"
+source "$root/scripts/setup.sh"
+build_depends=$(awk '/^Build-Depends:/ { on = 1; sub(/^Build-Depends:/, ""); print; next }
+                     on && /^[ \t]/ { print; next } { on = 0 }' "$root/debian/control" | tr ',|' '\n\n' | sed 's/^[ \t]*//; s/[ (].*//' | grep -v '^$' | sort -u)
+provided=$(for package in $build_depends; do
+    dpkg-query -W -f='${Provides}\n' "$package" 2>/dev/null | tr ',' '\n' | sed 's/^ *//; s/ .*//'
+done)
+for package in "${BUILD_PACKAGES[@]}"; do
+    case $package in g++ | gcc | make | libc6-dev) continue ;; esac
+    grep -qxF "$package" <<<"$build_depends"$'\n'"$provided" ||
+        fail "scripts/setup.sh builds with $package, which debian/control's Build-Depends lacks"
+done
+
 rm -rf "$work"
 mkdir -p "$work/source"
 work=$(cd "$work" && pwd)
