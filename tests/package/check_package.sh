@@ -18,7 +18,8 @@ step() { printf 'package: %s\n' "$*" >&2; }
 step "Build-Depends against scripts/setup.sh"
 source "$root/scripts/setup.sh"
 build_depends=$(awk '/^Build-Depends:/ { on = 1; sub(/^Build-Depends:/, ""); print; next }
-                     on && /^[ \t]/ { print; next } { on = 0 }' "$root/debian/control" | tr ',|' '\n\n' | sed 's/^[ \t]*//; s/[ (].*//' | grep -v '^$' | sort -u)
+                     on && /^[ \t]/ { print; next } { on = 0 }' "$root/debian/control" |
+    tr ',|' '\n\n' | sed 's/^[ \t]*//; s/[ (].*//' | grep -v '^$' | sort -u)
 provided=$(for package in $build_depends; do
     dpkg-query -W -f='${Provides}\n' "$package" 2>/dev/null | tr ',' '\n' | sed 's/^ *//; s/ .*//'
 done)
@@ -28,6 +29,9 @@ for package in "${BUILD_PACKAGES[@]}"; do
         fail "scripts/setup.sh builds with $package, which debian/control's Build-Depends lacks"
 done
 
+case $(realpath -m "$work") in
+    / | "$root" | "${HOME:-/}") fail "$work is no folder to empty for the package check" ;;
+esac
 rm -rf "$work"
 mkdir -p "$work/source"
 work=$(cd "$work" && pwd)
