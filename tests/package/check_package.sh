@@ -110,6 +110,14 @@ compare "printing variables" "$(matches 'LPDEST|PRINTER' <<<"$help")" "$(section
 compare "exit statuses" "$(sed -n '/Exit status/,/^$/p' <<<"$help" | matches '\b[0-9]+(\+N)?\b')" \
     "$(section 'EXIT STATUS' | matches '^ {7}[0-9]+(\+N)?')"
 
+# The version is written down in four places; the binary's own (CMake's) is compared with the
+# package's in the throw-away root.
+step "one version in debian/changelog, the metainfo's newest release and the manual page"
+release=$(grep -o -m1 '<release version="[^"]*"' "${metainfo[0]}" | cut -d'"' -f2)
+[ "$release" = "$version" ] || fail "the metainfo's newest release is $release, the package's version $version"
+title=$(zcat "$page" | sed -n 's/^\.TH .*"figgleberry \([^"]*\)".*/\1/p')
+[ "$title" = "$version" ] || fail "the manual page is of version '$title', the package of $version"
+
 step "installing, playing and purging it in a throw-away root"
 status=0
 "$here/throwaway_root.sh" "$work/root" "$deb" "$here/installed_game.sh" "$root/tests/e2e/lib" || status=$?
