@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "console/file_errors.h"
+#include "console/shared_folder.h"
 #include "platform/clock.h"
 
 namespace figgleberry {
@@ -23,9 +24,13 @@ enum class FileMode { Closed, Input, Append };
 // a regular file is ever opened: a link, a folder, a device or a pipe under a user's name is
 // refused (75), never followed, read or deleted, so nothing outside the folder is touched.
 // Another game of the same user holding the file (adding its line, or reading it for a printout)
-// is waited for, on the clock, before the file counts as locked.
+// is waited for, on the clock, before the file counts as locked. A new file is made 0666 less the
+// umask, and shared with the folder's group where that group may write the folder.
 class FileChannel {
 public:
+    // How long an open waits for another game that holds the file.
+    static constexpr std::chrono::nanoseconds kLockPatience = std::chrono::seconds(10);
+
     FileChannel(std::filesystem::path folder, Clock& clock);
     ~FileChannel();
     FileChannel(const FileChannel&) = delete;
@@ -36,10 +41,13 @@ public:
     // Creates the file empty if it is missing. Text goes after the existing text: from the first
     // byte 26 in the last 128 bytes, or else from the physical end; a last line without its line
     // end first gets one. Nothing changes on the disk until a line is written, so an existing
-    // file on a write-protected disk can be opened; the protection shows at the close (70).
-    void openForAppend(std::string_view name);
+    // file on a write-protected disk can be opened; the protection shows at the close (70). A file
+    // held by another program past `lockPatience` raises FileLocked (70). Looking the name up and
+    // making the file is one step under the folder's names lock.
+    void openForAppend(std::string_view name, std::chrono::nanoseconds lockPatience = kLockPatience);
     // Writes out what is buffered and waits until it is on the disk. A channel that is not open
-    // is left alone. A failed close still leaves the channel closed.
+    // is left alone. A failed close still leaves the channel closed, and the file as it was
+    // before it was opened: nothing of a line the disk did not take stays behind.
     void close();
     void closeAll();
     void remove(std::string_view name);
@@ -64,7 +72,9 @@ private:
     [[noreturn]] void refuseAsNoFile(std::string_view where) const;
     void takeDescriptor(int descriptor, std::string_view name, FileMode mode);
     void requireMode(FileMode mode, std::string_view where) const;
-    void lockOrFail(int lockKind, std::string_view where);
+    void lockOrFail(int lockKind, std::chrono::nanoseconds patience, std::string_view where);
+    int openOrCreate(std::string_view name, int* writeRefusal, std::chrono::nanoseconds lockPatience,
+                     std::string_view where);
     struct stat statusOrFail(std::string_view where);
     void readAhead(std::string_view where);
     int peekByte();
@@ -74,6 +84,8 @@ private:
     void append(std::string_view bytes);
     void writeBuffer();
     void release();
+    void rollBack();
+    [[noreturn]] void failAndRollBack(int systemError, std::string_view where);
     [[noreturn]] void failAndRelease(int systemError, Refusal refusal, std::string_view where);
     [[noreturn]] void fail(int systemError, Refusal refusal, std::string_view where) const;
 
@@ -87,6 +99,10 @@ private:
     std::size_t filled_ = 0;  // bytes in the buffer: read ahead (Input) or not yet written (Append)
     std::size_t taken_ = 0;   // Input: bytes of the buffer already read
     long long writePosition_ = 0;
+    // Append: the file as it was, for a failed append to leave it so: its size, and the bytes from
+    // where the new text goes to that end (a byte 26 and what lay behind it).
+    long long originalSize_ = 0;
+    std::string overwritten_;
     // Append: what the first write must do before its text, and what has been written.
     bool cutAtMark_ = false;
     bool endLastLine_ = false;
