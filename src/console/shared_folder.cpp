@@ -15,6 +15,7 @@ namespace {
 
 constexpr auto kLockRetryPause = std::chrono::milliseconds(5);
 
+#if !defined(__EMSCRIPTEN__)
 // Never follows a link; never waits for the other end of a pipe, nor makes a terminal the
 // program's own.
 constexpr int kOpenFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
@@ -55,6 +56,7 @@ int openLockFile(const std::filesystem::path& path, const std::filesystem::path&
     errno = EAGAIN;
     return -1;
 }
+#endif
 
 }  // namespace
 

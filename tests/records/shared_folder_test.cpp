@@ -28,6 +28,7 @@ using testing::namesIn;
 using testing::readBytes;
 using testing::ScriptedRig;
 using testing::TemporaryFolder;
+using testing::writeBytes;
 
 // A game of its own over the real clock, as two games started at once wait for each other in
 // real time; nothing of it but the files is used.
@@ -77,6 +78,46 @@ TEST(SharedUserFile, TwoGamesEnteringANameInTwoCasesAtOnceMakeOneFile) {
         ASSERT_EQ(userFiles.size(), 1u) << "in round " << round << ": " << *userFiles.begin() << " and "
                                         << *userFiles.rbegin();
         EXPECT_EQ(readBytes(folder.path() / *userFiles.begin()), " 7 + 5 =\r\n 7 + 5 =\r\n") << "in round " << round;
+    }
+}
+
+// Whoever shares the folder may put something else under the lock's name. It is refused as
+// anything but a file under a child's name is, never followed, so a link to a place outside the
+// folder makes and changes nothing there; a child whose file is already there plays on.
+TEST(SharedUserFile, AnythingButAFileUnderTheLocksNameIsRefusedAndNeverFollowed) {
+    TemporaryFolder outside;
+    const std::filesystem::path target = outside.path() / "notes.txt";
+    const std::filesystem::path nowhere = outside.path() / "made-through-a-link";
+    const struct {
+        const char* name;
+        std::function<bool(const std::filesystem::path&)> make;
+    } cases[] = {
+        {"a link to a file outside", [&](const auto& at) { return ::symlink(target.c_str(), at.c_str()) == 0; }},
+        {"a link to a missing file outside",
+         [&](const auto& at) { return ::symlink(nowhere.c_str(), at.c_str()) == 0; }},
+        {"a folder", [](const auto& at) { return ::mkdir(at.c_str(), 0777) == 0; }},
+        {"a pipe", [](const auto& at) { return ::mkfifo(at.c_str(), 0666) == 0; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(target, "someone else's notes\n");
+        TemporaryFolder folder;
+        writeBytes(folder.path() / "Sam.DAT", "");
+        ASSERT_TRUE(c.make(folder.path() / std::string(FolderNamesLock::kFileName)));
+        ScriptedRig rig(testing::kScriptStart, folder.path());
+        rig.program.state.userName = "Jenny";
+        EXPECT_EQ(errorNumberOf([&] { createUserFile(rig.program); }), ErrorNumber::PathFileAccessError);
+        EXPECT_EQ(rig.program.files.mode(), FileMode::Closed);
+        EXPECT_FALSE(std::filesystem::exists(folder.path() / "Jenny.DAT"));
+        EXPECT_EQ(readBytes(target), "someone else's notes\n");
+        EXPECT_FALSE(std::filesystem::exists(nowhere));
+        rig.program.state.userName = "sam";
+        EXPECT_EQ(errorNumberOf([&] {
+                      createUserFile(rig.program);
+                      logMissedProblem(rig.program, Operation::Addition, 7, 5);
+                  }),
+                  0);
+        EXPECT_EQ(readBytes(folder.path() / "Sam.DAT"), " 7 + 5 =\r\n");
     }
 }
 

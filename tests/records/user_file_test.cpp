@@ -101,9 +101,11 @@ TEST_F(UserFile, ANameInAnotherCaseFindsTheSameFile) {
     EXPECT_TRUE(rig.program.files.atEnd());
     rig.program.files.close();
 
-    // Made again empty under the name as typed now; still one file beside the names lock.
+    // Made again empty under the name as typed now; still one file.
     emptyUserFile(rig.program);
-    EXPECT_EQ(namesIn(rig.folder), (std::set<std::string>{std::string(FolderNamesLock::kFileName), "jenny.DAT"}));
+    std::set<std::string> userFiles = namesIn(rig.folder);
+    userFiles.erase(std::string(FolderNamesLock::kFileName));
+    EXPECT_EQ(userFiles, std::set<std::string>{"jenny.DAT"});
     EXPECT_EQ(readBytes(file("jenny.DAT")), "");
 }
 
