@@ -150,6 +150,8 @@ void FileChannel::takeDescriptor(int descriptor, std::string_view name, FileMode
     endLastLine_ = false;
     wrote_ = false;
     writeRefusal_ = 0;
+    originalSize_ = 0;
+    overwritten_.clear();
 }
 
 void FileChannel::lockOrFail(int lockKind, std::chrono::nanoseconds patience, std::string_view where) {

@@ -17,8 +17,8 @@ namespace figgleberry {
 enum class FileMode { Closed, Input, Append };
 
 // File channel 2: one text file at a time in the program's folder, read line by line or added
-// to at its end. Lines are written ending in 13, 10; a line read ends at 13, 10, at 10 or at 13
-// alone, as editors save them; a byte 26 is the end of the file. Every failure raises a
+// to at its end. Lines are written ending in 13, 10; a line read ends at 13, 10, at 10, 13, or at
+// 10 or 13 alone, as editors save them; a byte 26 is the end of the file. Every failure raises a
 // DeviceError. The folder behaves as the case-blind file system the user files were made for: a
 // name finds an existing file whatever its letter case; a new file takes the name as given. Only
 // a regular file is ever opened: a link, a folder, a device or a pipe under a user's name is
