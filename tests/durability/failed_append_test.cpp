@@ -1,13 +1,9 @@
 // A miss that a full disk refuses leaves the user file exactly as it was, byte for byte: no part
 // of the line stays behind to print for ever as a broken problem, and once there is room again
 // the next miss follows the old lines as if the failed one had never been tried.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <iostream>
 #include <string>
 
 #include "console/device_error.h"
@@ -21,12 +17,13 @@ namespace {
 
 using namespace std::string_literals;
 using testing::errorNumberOf;
-using testing::inChildProcess;
+using testing::expectPassesInChild;
+using testing::fillFileSystem;
+using testing::kCannotSetUp;
 using testing::mountOwnFileSystem;
 using testing::readBytes;
 using testing::writeBytes;
 
-constexpr int kCannotSetUp = 254;
 const std::string kMiss = " 7 + 5 =\r\n";
 
 std::string oldLines(int count) {
@@ -35,15 +32,6 @@ std::string oldLines(int count) {
         bytes += " 9 - 4 =\r\n";
     }
     return bytes;
-}
-
-// Takes every block the file system has left.
-bool fill(const std::filesystem::path& filler) {
-    const int descriptor = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const std::string block(4096, 'x');
-    while (descriptor >= 0 && ::write(descriptor, block.data(), block.size()) > 0) {
-    }
-    return descriptor >= 0 && ::close(descriptor) == 0;
 }
 
 TEST(FailedAppend, AFullDiskLeavesTheFileAsItWas) {
@@ -62,13 +50,13 @@ TEST(FailedAppend, AFullDiskLeavesTheFileAsItWas) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         testing::TemporaryFolder folder;
-        const int result = inChildProcess([&] {
+        expectPassesInChild(c.name, [&] {
             if (!mountOwnFileSystem(folder.path(), 0)) {
                 return kCannotSetUp;
             }
             const std::filesystem::path file = folder.path() / "Jenny.DAT";
             writeBytes(file, c.before);
-            if (!fill(folder.path() / "FILLER")) {
+            if (!fillFileSystem(folder.path() / "FILLER")) {
                 return kCannotSetUp;
             }
             testing::ScriptedRig rig(testing::kScriptStart, folder.path());
@@ -79,15 +67,8 @@ TEST(FailedAppend, AFullDiskLeavesTheFileAsItWas) {
             std::filesystem::remove(folder.path() / "FILLER");
             EXPECT_EQ(errorNumberOf([&] { logMissedProblem(rig.program, Operation::Addition, 7, 5); }), 0);
             EXPECT_EQ(readBytes(file), c.afterRoomIsMade);
-            // The child ends without flushing what it printed of its failures.
-            std::fflush(stdout);
-            return ::testing::Test::HasFailure() ? 1 : 0;
+            return 0;
         });
-        if (result == kCannotSetUp) {
-            std::cout << "skipped " << c.name << ": this machine lets the test mount no file system of its own\n";
-            continue;
-        }
-        EXPECT_EQ(result, 0) << "the child's failures are reported above";
     }
 }
 

@@ -8,9 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <functional>
-#include <iostream>
 #include <optional>
 #include <string>
 
@@ -25,7 +23,9 @@ namespace figgleberry {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::inChildProcess;
+using testing::expectPassesInChild;
+using testing::fillFileSystem;
+using testing::kCannotSetUp;
 using testing::mountOwnFileSystem;
 using testing::rawCells;
 using testing::readBytes;
@@ -34,7 +34,6 @@ using testing::screenShows;
 using testing::ScriptedRig;
 using testing::writeBytes;
 
-constexpr int kCannotSetUp = 254;
 const std::string kOldLine = " 9 - 4 =\r\n";
 const char* const kWriteProtected = "Floppy write protected!";
 
@@ -96,16 +95,8 @@ std::string linesOf(int lines) {
     return bytes;
 }
 
-bool fillFileSystem(const std::filesystem::path& folder) {
-    const int filler = ::open((folder / "FILLER").c_str(), O_WRONLY | O_CREAT, 0644);
-    const std::string block(4096, 'x');
-    while (filler >= 0 && ::write(filler, block.data(), block.size()) > 0) {
-    }
-    return filler >= 0 && ::close(filler) == 0;
-}
-
 // Plays to the first question, answers it wrong and watches; ends at the next key the program
-// waits for. Returns whether anything failed, for the child process to report.
+// waits for.
 int playOneWrongAnswer(const FailureCase& c, const std::filesystem::path& folder) {
     OtherProgram other;
     if (!c.prepare(folder)) {
@@ -190,9 +181,7 @@ int playOneWrongAnswer(const FailureCase& c, const std::filesystem::path& folder
         EXPECT_TRUE(seen.secondQuestion) << "the quiz did not go on";
         EXPECT_EQ(seen.fileAtSecondQuestion, before + missLine);
     }
-    // The child ends without flushing what it printed of its failures.
-    std::fflush(stdout);
-    return ::testing::Test::HasFailure() ? 1 : 0;
+    return 0;
 }
 
 bool returningChild(const std::filesystem::path& folder) {
@@ -219,7 +208,7 @@ TEST(WrongAnswerFailure, TheReactionComesBeforeTheNotice) {
                  return false;
              }
              writeBytes(folder / "Jenny.DAT", linesOf(409));
-             return fillFileSystem(folder);
+             return fillFileSystem(folder / "FILLER");
          },
          "Disk full", false},
         // The ten seconds' patience with another program's lock begins with the reaction.
@@ -229,12 +218,7 @@ TEST(WrongAnswerFailure, TheReactionComesBeforeTheNotice) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         testing::TemporaryFolder folder;
-        const int result = inChildProcess([&] { return playOneWrongAnswer(c, folder.path()); });
-        if (result == kCannotSetUp) {
-            std::cout << "skipped " << c.name << ": this machine lets the test mount no file system of its own\n";
-            continue;
-        }
-        EXPECT_EQ(result, 0) << "the child's failures are reported above";
+        expectPassesInChild(c.name, [&] { return playOneWrongAnswer(c, folder.path()); });
     }
 }
 

@@ -1,13 +1,17 @@
 #include "support/child_process.h"
 
+#include <fcntl.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <string>
 
 #include "console/device_error.h"
@@ -81,6 +85,30 @@ bool mountOwnFileSystem(const std::filesystem::path& mountPoint, unsigned long f
     // Private first, so that the mount never shows outside the child.
     return enterOwnMountNamespace() && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
            ::mount("figgleberry-test", mountPoint.c_str(), "tmpfs", flags, options.c_str()) == 0;
+}
+
+bool fillFileSystem(const std::filesystem::path& filler) {
+    const int descriptor = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const std::string block(4096, 'x');
+    while (descriptor >= 0 && ::write(descriptor, block.data(), block.size()) > 0) {
+    }
+    return descriptor >= 0 && ::close(descriptor) == 0;
+}
+
+void expectPassesInChild(std::string_view caseName, const std::function<int()>& body) {
+    const int result = inChildProcess([&] {
+        if (body() == kCannotSetUp) {
+            return kCannotSetUp;
+        }
+        // The child ends without flushing what it printed of its failures.
+        std::fflush(stdout);
+        return ::testing::Test::HasFailure() ? 1 : 0;
+    });
+    if (result == kCannotSetUp) {
+        std::cout << "skipped " << caseName << ": this machine does not let the test set it up\n";
+        return;
+    }
+    EXPECT_EQ(result, 0) << caseName << ": the child's failures are reported above";
 }
 
 int errorNumberOf(const std::function<void()>& action) {
