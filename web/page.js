@@ -7,6 +7,7 @@ import { createMirror } from './mirror.js';
 import { createSound } from './sound.js';
 import { print } from './printing.js';
 import { createChildFiles } from './child-files.js';
+import { openStorage } from './storage.js';
 
 const game = document.getElementById('game');
 const invitation = document.getElementById('start');
@@ -19,7 +20,9 @@ let soundUnlocked = null;
 const screen = createScreen(document.getElementById('screen'));
 const mirror = createMirror(document.getElementById('screen-text'));
 const sound = createSound();
-const childFiles = createChildFiles(() => Module.figgleberryFiles);
+// Opened at once, so that the program finds its files as soon as it is loaded.
+const opening = openStorage();
+const childFiles = createChildFiles(opening);
 const keys = createKeys({
   started: () => started,
   finished: () => finished,
@@ -83,8 +86,8 @@ window.figgleberry = {
 window.Module = {
   preRun: [() => {
     Module.addRunDependency('user-files');
-    Module.figgleberryFiles.mount().catch((error) => {
-      console.error('figgleberry: the browser keeps no files', error);
+    opening.then((files) => Module.figgleberryFiles.mount(files)).catch((error) => {
+      console.error('figgleberry: the user files could not be read', error);
     }).finally(() => {
       Module.removeRunDependency('user-files');
     });

@@ -6,8 +6,12 @@
 //
 //   const files = await openStorage();
 //   files.kept                  true: in the browser's storage; false: in memory until the page closes
-//   files.append(name, bytes)   adds the bytes at the end of the record (made if there is none);
-//                               resolves to the whole record as stored, once committed
+//   files.append(name, bytes, over)
+//                               adds the bytes at the end of the record (made if there is none);
+//                               `over`, if given, is the end of the record as the writer read it,
+//                               which the bytes take the place of (a mark of the file's end cut
+//                               off) if the record still ends so; resolves to the whole record as
+//                               stored, once committed
 //   files.read(name)            the record's bytes, or null when there is none
 //   files.remove(name)          the record is gone (false when there was none)
 //   files.replace(name, bytes)  the record becomes `bytes` (made if there is none)
@@ -41,6 +45,12 @@ function concatenated(first, second) {
   joined.set(first, 0);
   joined.set(second, first.length);
   return joined;
+}
+
+function endsWith(bytes, end) {
+  if (end.length > bytes.length) return false;
+  const from = bytes.length - end.length;
+  return end.every((byte, at) => bytes[from + at] === byte);
 }
 
 function requested(request) {
@@ -166,8 +176,10 @@ function storage(transact, kept) {
     kept,
 
     // The bytes are copied: a view of a larger buffer (the program's memory) would be stored whole.
-    append: async (name, bytes) => (await change(name, async (table, path, before) => {
-      const record = concatenated(before || new Uint8Array(0), bytes);
+    append: async (name, bytes, over = null) => (await change(name, async (table, path, before) => {
+      let kept = before || new Uint8Array(0);
+      if (over && over.length > 0 && endsWith(kept, over)) kept = kept.subarray(0, kept.length - over.length);
+      const record = concatenated(kept, bytes);
       await table.put(path, record);
       return { kind: 'append', bytes: bytes.slice(), record };
     })).record,

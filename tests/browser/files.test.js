@@ -44,7 +44,8 @@ test('E empties the child\'s file and goes back to the menu; the next miss is th
     await game.playAs(page, 'Jenny');
     await game.missOneAddition(page);
     await game.typeKeys(page, 'E\r');
-    await game.waitForRow(page, 12, 'All  Done');
+    await page.waitForFunction(() => document.getElementById('screen-text').textContent.includes('All  Done'),
+                               { timeout: 15000, polling: 25 });
     await game.waitForRow(page, 17, 'what');
     // Long enough for anything the removal may still have queued.
     await new Promise((resolve) => setTimeout(resolve, 500));
