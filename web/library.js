@@ -14,7 +14,18 @@ mergeInto(LibraryManager.library, {
     '};',
   $figgleberryMemory: {},
 
-  figgleberry_show_frame__deps: ['$figgleberryMemory'],
+  // The page's own script did not run (a frame that may not load its modules, a file missing):
+  // nothing of the page can say so, so the program's script does, once, where the child would
+  // press to play.
+  $figgleberryPageCheck__postset:
+    'if (typeof figgleberry === "undefined" && typeof document !== "undefined" && document.getElementById("start")) {' +
+    '  var start = document.getElementById("start");' +
+    '  start.textContent = "The game could not be loaded: the page\'s script did not arrive. Reload the page, or open it in a tab of its own.";' +
+    '  start.setAttribute("role", "alert");' +
+    '}',
+  $figgleberryPageCheck: {},
+
+  figgleberry_show_frame__deps: ['$figgleberryMemory', '$figgleberryPageCheck'],
   figgleberry_show_frame: function (shown, hidden, width, height) {
     var bytes = width * height * 4;
     figgleberry.showFrame(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, shown, bytes), width, height),

@@ -54,6 +54,15 @@ function goodbye(message) {
   if (document.fullscreenElement) document.exitFullscreen();
 }
 
+// Whatever keeps the game from loading is said where the child would press to play.
+function showLoadFailure(reason) {
+  invitation.textContent = `The game could not be loaded: ${reason}. Reload the page, or open it in a tab of its own.`;
+  invitation.setAttribute('role', 'alert');
+}
+
+document.querySelector('script[src="figgleberry.js"]')?.addEventListener('error', () => {
+  showLoadFailure('its program did not arrive');
+});
 invitation.addEventListener('pointerdown', (event) => {
   event.preventDefault();
   requestStart();
@@ -99,6 +108,7 @@ window.Module = {
     childFiles.list();
     if (startWanted) begin();
   },
+  onAbort: () => showLoadFailure('its program did not start here'),
   print: (text) => console.log(text),
   printErr: (text) => console.warn(text),
 };

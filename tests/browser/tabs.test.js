@@ -51,3 +51,29 @@ for (const { context, host, secure, locks } of cases) {
     }
   });
 }
+
+// The store itself, pressed harder than a child can: two tabs on plain http (no Web Locks there)
+// each adding 40 lines to one record at the same moment, none awaited before the next begins.
+test('two tabs adding to one record at the same moment keep every line, in each tab\'s order', async () => {
+  const host = 'figgleberry-school.test';
+  const { site, browser, close } = await openSiteAndBrowser({ host });
+  try {
+    const tabs = [await game.openGame(browser, site.url), await game.openGame(browser, site.url)];
+    const adding = tabs.map((tab, number) => tab.evaluate(async (which) => {
+      const { openStorage } = await import('./storage.js');
+      const files = await openStorage();
+      const encoder = new TextEncoder();
+      await new Promise((resolve) => setTimeout(resolve, 200));
+      await Promise.all(Array.from({ length: 40 }, (_, line) => files.append('Jenny.DAT', encoder.encode(`${which}:${line}\r\n`))));
+    }, number));
+    await Promise.all(adding);
+    const lines = Buffer.from(await game.storedFile(tabs[0], 'Jenny.DAT')).toString('latin1').split('\r\n').slice(0, -1);
+    assert.strictEqual(lines.length, 80);
+    for (const which of [0, 1]) {
+      assert.deepStrictEqual(lines.filter((line) => line.startsWith(`${which}:`)),
+                             Array.from({ length: 40 }, (_, line) => `${which}:${line}`));
+    }
+  } finally {
+    await close();
+  }
+});
