@@ -4,7 +4,7 @@
 // change counts as made only at the transaction's `complete` (durability "strict": on the disk, as
 // after fsync). Where the browser keeps no site data, the records live in this tab's memory.
 //
-//   const files = await openStorage();
+//   const files = await openStorage();   the page's one storage, the same for every caller
 //   files.kept                  true: in the browser's storage; false: in memory until the page closes
 //   files.append(name, bytes, over)
 //                               adds the bytes at the end of the record (made if there is none);
@@ -213,13 +213,7 @@ function storage(transact, kept) {
 
     names: () => transact(async (table) => {
       const paths = await table.paths();
-      const files = [];
-      for (const path of paths) {
-        if (path.startsWith(FOLDER) && !path.slice(FOLDER.length).includes('/') && (await table.get(path))) {
-          files.push(nameOf(path));
-        }
-      }
-      return files.sort();
+      return paths.filter((path) => path.startsWith(FOLDER)).map(nameOf).sort();
     }),
 
     onCommit: (listener) => {
@@ -229,7 +223,11 @@ function storage(transact, kept) {
   };
 }
 
-export async function openStorage() {
-  const tables = await openIndexedTables();
-  return tables ? storage(tables, true) : storage(memoryTables(), false);
+let opening = null;
+
+// The page's one storage, opened at the first call: every module that asks gets the same, so a
+// listener hears every change this tab makes.
+export function openStorage() {
+  opening ??= openIndexedTables().then((tables) => (tables ? storage(tables, true) : storage(memoryTables(), false)));
+  return opening;
 }
