@@ -75,8 +75,8 @@ mergeInto(LibraryManager.library, {
 
   // Before a file is read or added to, this tab's copy takes what storage holds now: another tab
   // may have added a line since.
-  figgleberry_lock_files__deps: ['$figgleberryFiles'],
-  figgleberry_lock_files: function (descriptor) {
+  figgleberry_refresh_file__deps: ['$figgleberryFiles'],
+  figgleberry_refresh_file: function (descriptor) {
     return Asyncify.handleSleep(function (wakeUp) {
       var stream = FS.getStream(descriptor);
       if (!stream) return wakeUp({{{ cDefine('EBADF') }}});
