@@ -59,25 +59,37 @@ test('E empties the child\'s file and goes back to the menu; the next miss is th
   }
 });
 
-// Site data blocked as a school's policy blocks it: the browser's own setting for cookies and site
-// data, in the profile before the start.
-test('with site data blocked the game plays from memory and the page says once that nothing is kept', async () => {
-  const blocked = { profile: { default_content_setting_values: { cookies: 2 } } };
-  const { site, browser, close } = await openSiteAndBrowser({ launching: { preferences: blocked } });
-  try {
-    const page = await game.openGame(browser, site.url);
-    await game.playAs(page, 'Jenny');
-    const line = await game.missOneAddition(page);
-    const printed = await game.printMissedList(page);
-    assert.ok(printed.includes(line.trim()), printed);
-    const said = await page.evaluate(() => document.body.innerText);
-    assert.strictEqual(said.split(NO_RECORDS).length - 1, 1, said);
-    // Outside the game's screen, and not a notice on it.
-    assert.strictEqual(await page.$eval('#screen-text', (mirror) => mirror.textContent.includes('protected')), false);
-  } finally {
-    await close();
-  }
-});
+// Site data blocked as a school's policy blocks it (the browser's own setting for cookies and
+// site data, in the profile before the start), and a storage that never answers at all.
+function storageNeverAnswers() {
+  IDBFactory.prototype.open = function () {
+    return Object.create(IDBOpenDBRequest.prototype);
+  };
+}
+
+const recordless = [
+  { what: 'site data blocked', launching: { preferences: { profile: { default_content_setting_values: { cookies: 2 } } } } },
+  { what: 'a storage that never answers', beforeLoad: storageNeverAnswers },
+];
+
+for (const { what, launching = {}, beforeLoad = null } of recordless) {
+  test(`with ${what} the game plays from memory and the page says once that nothing is kept`, async () => {
+    const { site, browser, close } = await openSiteAndBrowser({ launching });
+    try {
+      const page = await game.openGame(browser, site.url, { beforeLoad });
+      await game.playAs(page, 'Jenny');
+      const line = await game.missOneAddition(page);
+      const printed = await game.printMissedList(page);
+      assert.ok(printed.includes(line.trim()), printed);
+      const said = await page.evaluate(() => document.body.innerText);
+      assert.strictEqual(said.split(NO_RECORDS).length - 1, 1, said);
+      // Outside the game's screen, and not a notice on it.
+      assert.strictEqual(await page.$eval('#screen-text', (mirror) => mirror.textContent.includes('protected')), false);
+    } finally {
+      await close();
+    }
+  });
+}
 
 test('a child\'s file downloads byte for byte, and a loaded file is the child\'s record', async () => {
   const { site, browser, close } = await openSiteAndBrowser();
