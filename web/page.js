@@ -16,8 +16,8 @@ let startWanted = false;
 let finished = false;
 let soundUnlocked = null;
 
-const screen = createScreen(document.getElementById('screen'));
-const mirror = createMirror(document.getElementById('screen-text'));
+const screen = createScreen(document.getElementById('screen'), game);
+const mirror = createMirror(document.getElementById('screen-text'), document.getElementById('screen-news'));
 const sound = createSound();
 const childFiles = createChildFiles(() => Module.figgleberryFiles);
 const keys = createKeys({
@@ -72,10 +72,8 @@ window.figgleberry = {
   waitForKey: keys.waitForKey,
   keyWaiting: keys.waiting,
   takeKey: keys.take,
-  print: (text) => print(text, () => {
-    window.focus();
-    screen.focus();
-  }),
+  awaitKeys: keys.awaitKeys,
+  print: (text) => print(text, () => window.focus()),
   goodbye,
 };
 

@@ -27,6 +27,8 @@ test('a child\'s file downloads byte for byte, and a loaded file is the child\'s
     await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
     await game.playAs(page, 'Jenny');
     const line = await game.missOneAddition(page);
+    // The parents' tools, unfolded.
+    await page.click('#tools summary');
     await page.focus('#child-files');
     await page.waitForFunction(() => document.getElementById('child-files').value === 'Jenny.DAT');
     await page.click('#download');

@@ -40,10 +40,8 @@ test('the greeting is drawn in Unifont glyphs and the VGA colours, zoomed whole 
     await new Promise((resolve) => setTimeout(resolve, 60));
   }
   assert.deepStrictEqual([...phases].sort(), ['hidden', 'shown']);
-  // Screen readers get the same rows as text, announced as they change.
-  assert.strictEqual(await page.$eval('#screen-text', (mirror) => mirror.getAttribute('aria-live')), 'polite');
+  // Screen readers get the rows' words (reader.test.js).
   const rows = await game.screenRows(page);
-  assert.strictEqual(rows.length, 1 + 25 + 1);
   assert.match(rows[15], /What is your first name\?/);
   assert.match(rows[4], /HI!/);
   assert.deepStrictEqual(page.errors ?? [], []);
