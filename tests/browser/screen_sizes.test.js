@@ -10,17 +10,6 @@ const game = require('./lib/game');
 
 const suite = shareSiteAndBrowser();
 
-// The greeting, colour numbers: 10 light green, 15 white, 2 green.
-const GREETING = [
-  [4, 4, 'HI!', 10, 2],
-  [6, 4, 'My name is', 15, 2],
-  [7, 4, 'Nimbo Slatewhisk,', 15, 2],
-  [8, 4, 'but you can', 15, 2],
-  [9, 4, 'call me Nimbo.', 15, 2],
-  [11, 4, 'All my friends do.', 15, 2],
-  [15, 4, 'What is your first name?', 15, 2],
-];
-
 // The largest frame of 640 x 400 proportions in `width` x `height` device pixels, and the whole
 // zoom that is crisp there, if it fills four fifths of it.
 function expectedFit(width, height) {
@@ -51,11 +40,11 @@ async function checkGreeting(page, room) {
     assert.strictEqual(frame.width, crispZoom * 640, 'the largest whole zoom');
     assert.strictEqual(screen.offPalette(shot, frame), 0, 'pixels off the palette');
     const crisp = screen.crispFrame(shot, frame);
-    assert.deepStrictEqual(GREETING.flatMap((line) => screen.differences(crisp, ...line)), []);
+    assert.deepStrictEqual(screen.GREETING.flatMap((line) => screen.differences(crisp, ...line)), []);
   } else {
     // In whole steps of 8 x 5 device pixels, the frame's proportions.
     assert.ok(frame.width > fit - 8, `frame ${frame.width} wide where ${fit} fit`);
-    assert.deepStrictEqual(GREETING.flatMap((line) => screen.misread(shot, frame, ...line)), []);
+    assert.deepStrictEqual(screen.GREETING.flatMap((line) => screen.misread(shot, frame, ...line)), []);
   }
   return frame;
 }
@@ -127,4 +116,36 @@ test('with the keypad open the whole board stays in view and legible, upright an
       }
     });
   }
+});
+
+test('at the idle menu each turn of the blink redraws the blinking cursor alone', async () => {
+  const page = await game.openGame(suite.browser, suite.site.url, {
+    width: 1000,
+    height: 700,
+    beforeLoad: () => {
+      // Every drawing on the screen's canvas, by the size of what it covers.
+      window.screenDrawings = [];
+      const context = CanvasRenderingContext2D.prototype;
+      for (const name of ['drawImage', 'putImageData', 'fillRect']) {
+        const original = context[name];
+        context[name] = function (...args) {
+          if (this.canvas.id === 'screen') {
+            const size = name === 'fillRect' ? args.slice(2, 4) : args.length === 9 ? args.slice(7, 9) : [args[0].width, args[0].height];
+            window.screenDrawings.push(size);
+          }
+          return original.apply(this, args);
+        };
+      }
+    },
+  });
+  await game.playAs(page, 'Ann');
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  await page.evaluate(() => { window.screenDrawings = []; });
+  await new Promise((resolve) => setTimeout(resolve, 1300));
+  const drawings = await page.evaluate(() => window.screenDrawings);
+  // 1000 device pixels wide: a cell is 25 pixels, with a pixel more on each side for the smoothing.
+  const cell = 1000 / 40 + 2;
+  assert.ok(drawings.length >= 4, `${drawings.length} drawings in 1.3 s of blinking`);
+  assert.deepStrictEqual(drawings.filter(([width, height]) => width > cell + 1 || height > cell + 1), []);
+  await page.close();
 });

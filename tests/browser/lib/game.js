@@ -97,6 +97,11 @@ async function missOneAddition(page) {
   return ` ${first} + ${second} =\r\n`;
 }
 
+// Unfolds the parents' tools in the corner of the screen.
+async function openParentsTools(page) {
+  await page.$eval('#tools', (tools) => { tools.open = true; });
+}
+
 // The bytes of a user file as the browser's storage holds it, or null when it holds none.
 async function storedFile(page, name) {
   return page.evaluate((database, path) => new Promise((resolve, reject) => {
@@ -115,5 +120,5 @@ async function storedFile(page, name) {
 }
 
 module.exports = {
-  openGame, screenRows, waitForRows, waitForRow, start, typeKeys, playAs, changeUser, printMissedList, missOneAddition, storedFile,
+  openGame, screenRows, waitForRows, waitForRow, start, typeKeys, playAs, changeUser, printMissedList, missOneAddition, openParentsTools, storedFile,
 };

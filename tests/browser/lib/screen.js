@@ -18,6 +18,18 @@ const PALETTE = [
   [0xff, 0x55, 0x55], [0xff, 0x55, 0xff], [0xff, 0xff, 0x55], [0xff, 0xff, 0xff],
 ];
 
+// The greeting's texts as the screen shows them: row, column, text, foreground, background (10
+// light green, 15 white, 2 green).
+const GREETING = [
+  [4, 4, 'HI!', 10, 2],
+  [6, 4, 'My name is', 15, 2],
+  [7, 4, 'Nimbo Slatewhisk,', 15, 2],
+  [8, 4, 'but you can', 15, 2],
+  [9, 4, 'call me Nimbo.', 15, 2],
+  [11, 4, 'All my friends do.', 15, 2],
+  [15, 4, 'What is your first name?', 15, 2],
+];
+
 let glyphs = null;
 // The 16 rows of 8 bits of a character's Unifont glyph.
 function glyphOf(character) {
@@ -242,5 +254,5 @@ function misread(shot, frame, row, column, text, fg, bg) {
 }
 
 module.exports = {
-  readFrame, differences, readScreenshot, findFrame, offPalette, crispFrame, misread, FRAME_WIDTH, FRAME_HEIGHT,
+  readFrame, differences, readScreenshot, findFrame, offPalette, crispFrame, misread, GREETING, FRAME_WIDTH, FRAME_HEIGHT,
 };
