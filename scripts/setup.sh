@@ -35,8 +35,8 @@ PACKAGE_TEST_PACKAGES=(build-essential debhelper devscripts dpkg-dev fakeroot li
 # for the single-file page.
 WEB_PACKAGES=(cmake make emscripten unifont netpbm googletest python3 esbuild)
 # What the browser tests and benchmarks need beyond it: Debian's chromium, driven by puppeteer-core
-# from npm (never a browser download).
-WEB_TEST_PACKAGES=(chromium)
+# from npm (never a browser download), and Java for the Nu HTML checker (npm's vnu-jar).
+WEB_TEST_PACKAGES=(chromium default-jre-headless)
 
 figgleberry_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 

@@ -6,7 +6,7 @@ mergeInto(LibraryManager.library, {
   $figgleberryMemory__postset:
     'Module["placeFrame"] = function (width, height) {' +
     '  var at = Module["_figgleberry_place_frame"](width, height) >> 2;' +
-    '  return [HEAP32[at], HEAP32[at + 1], HEAP32[at + 2], HEAP32[at + 3]];' +
+    '  return { x: HEAP32[at], y: HEAP32[at + 1], width: HEAP32[at + 2], height: HEAP32[at + 3], zoom: HEAP32[at + 4] };' +
     '};' +
     'Module["fillTones"] = function (count) {' +
     '  var at = Module["_figgleberry_fill_tones"](count);' +
@@ -51,6 +51,10 @@ mergeInto(LibraryManager.library, {
     if (!key) return -1;
     stringToUTF8(key.key, buffer, size);
     return (key.control ? 1 : 0) | (key.alt ? 2 : 0);
+  },
+
+  figgleberry_await_keys: function (keys) {
+    figgleberry.awaitKeys(['any', 'digits', 'menu-letter', 'name'][keys]);
   },
 
   figgleberry_sound_rate: function () {

@@ -23,6 +23,7 @@ async function waitForFile(file, timeout = 10000) {
 
 // Chooses `file` in the page's Load a file button.
 async function loadFile(page, file) {
+  await game.openParentsTools(page);
   const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#upload-label')]);
   await chooser.accept([file]);
 }
@@ -44,8 +45,7 @@ test('E empties the child\'s file and goes back to the menu; the next miss is th
     await game.playAs(page, 'Jenny');
     await game.missOneAddition(page);
     await game.typeKeys(page, 'E\r');
-    await page.waitForFunction(() => document.getElementById('screen-text').textContent.includes('All  Done'),
-                               { timeout: 15000, polling: 25 });
+    await game.waitForRows(page, (rows) => rows.some((row) => /All\s+Done/.test(row)), 'the All Done notice');
     await game.waitForRow(page, 17, 'what');
     // Long enough for anything the removal may still have queued.
     await new Promise((resolve) => setTimeout(resolve, 500));
@@ -100,6 +100,7 @@ test('a child\'s file downloads byte for byte, and a loaded file is the child\'s
     await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
     await game.playAs(page, 'Jenny');
     const line = await game.missOneAddition(page);
+    await game.openParentsTools(page);
     await page.focus('#child-files');
     await page.waitForFunction(() => document.getElementById('child-files').value === 'Jenny.DAT');
     await page.click('#download');

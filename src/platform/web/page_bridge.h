@@ -18,6 +18,8 @@ int figgleberry_key_waiting();
 // Takes the oldest key: writes its `key` value, NUL-terminated, and returns its modifiers (bit 0
 // Ctrl, bit 1 Alt), or -1 when none is waiting.
 int figgleberry_take_key(char* key, int size);
+// The field now waiting takes `keys`: 0 any key (no field), 1 digits, 2 a menu's letter, 3 a name.
+void figgleberry_await_keys(int keys);
 // The sample rate of the page's Web Audio.
 int figgleberry_sound_rate();
 // Whether Web Audio runs (the page got its start gesture and the browser allows sound); if it does,
