@@ -44,17 +44,26 @@ constexpr std::string_view kHelp =
     "  --help      show this text\n"
     "  --version   show the version\n";
 
-// The screen and keyboard the game runs on; one backend provides both.
+// The screen and keyboard the game runs on; one backend provides both, and the time its waits
+// are measured in.
 struct Frontend {
     std::unique_ptr<Display> display;  // owns the backend
     Keyboard* keyboard = nullptr;
+    Clock* clock = nullptr;
     bool filesAtHome = false;  // the game went to the home folder for its user files
 };
 
 template <class Backend>
-Frontend frontendOf(std::unique_ptr<Backend> backend) {
+Frontend frontendOf(std::unique_ptr<Backend> backend, Clock& clock) {
     Keyboard* keyboard = backend.get();
-    return Frontend{std::move(backend), keyboard};
+    return Frontend{std::move(backend), keyboard, &clock};
+}
+
+// A terminal may be made too small to show the game, which then stands still in its time.
+Frontend terminalFrontend(Clock& machine) {
+    auto terminal = std::make_unique<TerminalBackend>(machine);
+    Clock& shownTime = terminal->clock();
+    return frontendOf(std::move(terminal), shownTime);
 }
 
 // This binary, found through /proc/self/exe: neither its current folder nor its environment can
@@ -79,11 +88,11 @@ enum class DisplayChoice { Automatic, Terminal, Window };
 
 // A game started with no terminal came from the desktop menu, whose working folder nobody chose:
 // it opens its window and keeps the players' files in the home folder.
-Frontend openFrontend(DisplayChoice choice) {
+Frontend openFrontend(DisplayChoice choice, Clock& machine) {
     bool filesAtHome = false;
     if (choice == DisplayChoice::Automatic) {
         if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
-            return frontendOf(std::make_unique<TerminalBackend>());
+            return terminalFrontend(machine);
         }
         if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
             std::filesystem::current_path(home);
@@ -92,12 +101,12 @@ Frontend openFrontend(DisplayChoice choice) {
         choice = DisplayChoice::Window;
     }
     if (choice == DisplayChoice::Window) {
-        Frontend window =
-            frontendOf(openWindow(besideThisBinary(FIGGLEBERRY_WINDOW_MODULE), loadUnifont(unifontSearchPath())));
+        Frontend window = frontendOf(
+            openWindow(besideThisBinary(FIGGLEBERRY_WINDOW_MODULE), loadUnifont(unifontSearchPath())), machine);
         window.filesAtHome = filesAtHome;
         return window;
     }
-    return frontendOf(std::make_unique<TerminalBackend>());
+    return terminalFrontend(machine);
 }
 
 std::optional<DisplayChoice> displayChoiceOf(int argc, char** argv) {
@@ -165,10 +174,10 @@ int answerArguments(int argc, char** argv) {
 [[noreturn]] void play(DisplayChoice choice) {
     SystemClock clock;
     Printers printers;
-    Frontend frontend = openFrontend(choice);
+    Frontend frontend = openFrontend(choice, clock);
     // The screen first: the sound device is looked for in the background while the frame is drawn.
     const std::unique_ptr<ToneOutput> tones = openToneOutput(clock, besideThisBinary(FIGGLEBERRY_SOUND_MODULE));
-    Program program(Devices{*frontend.display, *frontend.keyboard, clock, std::filesystem::current_path(),
+    Program program(Devices{*frontend.display, *frontend.keyboard, *frontend.clock, std::filesystem::current_path(),
                             printers.chosen(), *tones});
     program.origin = originOf(frontend);
     try {
