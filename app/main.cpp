@@ -140,17 +140,16 @@ GameOrigin originOf(const Frontend& frontend) {
     return origin;
 }
 
-// PRINTER naming a printer device of this machine prints to it directly; anything else is a
+// PRINTER naming a device of this machine, as a path, prints to it directly; anything else is a
 // print queue, found the way lp finds it, through the printing module.
 struct Printers {
     PrintingModulePort spooler{besideThisBinary(FIGGLEBERRY_PRINTING_MODULE)};
     std::optional<DevicePort> device;
 
     Printers() {
-        const char* printer = std::getenv("PRINTER");
-        std::error_code ignored;
-        if (printer != nullptr && std::filesystem::is_character_file(printer, ignored)) {
-            device.emplace(printer);
+        const std::string_view printer = std::getenv("PRINTER") != nullptr ? std::getenv("PRINTER") : "";
+        if (printer.starts_with('/') || printer.starts_with("./") || printer.starts_with("../")) {
+            device.emplace(std::string(printer), "PRINTER");
         }
     }
     PrinterPort& chosen() { return device ? static_cast<PrinterPort&>(*device) : spooler; }
@@ -183,9 +182,9 @@ int answerArguments(int argc, char** argv) {
     try {
         runProgram(program);
     } catch (ProgramExit& exit) {
-        // The stop's screen says "Device unavailable"; what is missing is told once the terminal is back.
-        if (!printers.spooler.loadFailure().empty()) {
-            exit.message += "\nfiggleberry: " + printers.spooler.loadFailure();
+        // The stop's screen says "Device unavailable"; what was wrong is told once the terminal is back.
+        if (const std::string reason = printers.chosen().failureReason(); !reason.empty()) {
+            exit.message += "\nfiggleberry: " + reason;
         }
         throw;
     }
