@@ -7,7 +7,6 @@
 #include <optional>
 #include <string_view>
 
-#include "console/device_error.h"
 #include "console/devices.h"
 #include "flow/start_up.h"
 #include "platform/audio/open_tone_output.h"
@@ -86,19 +85,65 @@ std::filesystem::path besideThisBinary(const char* module) {
 
 enum class DisplayChoice { Automatic, Terminal, Window };
 
+bool startedInATerminal() {
+    return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+}
+
+// A game that plays in a window may have been started from the desktop's menu, where nobody reads
+// what it writes to standard error.
+bool playsInAWindow(DisplayChoice choice) {
+    return choice == DisplayChoice::Window || (choice == DisplayChoice::Automatic && !startedInATerminal());
+}
+
+void enterHomeFolder(const std::string& home) {
+    std::error_code failed;
+    std::filesystem::current_path(home, failed);
+    if (failed == std::errc::no_such_file_or_directory) {
+        throw std::runtime_error("the home folder " + home +
+                                 " does not exist, and the players' files are kept there; HOME must name a folder "
+                                 "that exists");
+    }
+    if (failed) {
+        throw std::runtime_error("cannot go into the home folder " + home +
+                                 ", where the players' files are kept: " + failed.message());
+    }
+}
+
+// The players' files are kept in the current folder: one that was deleted after the game's start
+// from it is named, in words.
+void requireCurrentFolder() {
+    std::error_code lost;
+    if (!std::filesystem::current_path(lost).empty() && !lost) {
+        return;
+    }
+    std::string gone = std::filesystem::read_symlink("/proc/self/cwd", lost).string();
+    constexpr std::string_view kDeleted = " (deleted)";
+    if (gone.ends_with(kDeleted)) {
+        gone.resize(gone.size() - kDeleted.size());
+    }
+    throw std::runtime_error("the folder the game was started in, " + (gone.empty() ? "?" : gone) +
+                             ", no longer exists, and the players' files are kept there; start it from a folder "
+                             "that exists");
+}
+
 // A game started with no terminal came from the desktop menu, whose working folder nobody chose:
-// it opens its window and keeps the players' files in the home folder.
+// it opens its window and keeps the players' files in the home folder. The folder is looked at
+// before a window opens.
 Frontend openFrontend(DisplayChoice choice, Clock& machine) {
     bool filesAtHome = false;
     if (choice == DisplayChoice::Automatic) {
-        if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
-            return terminalFrontend(machine);
+        if (startedInATerminal()) {
+            choice = DisplayChoice::Terminal;
+        } else {
+            if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+                enterHomeFolder(home);
+                filesAtHome = true;
+            }
+            choice = DisplayChoice::Window;
         }
-        if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-            std::filesystem::current_path(home);
-            filesAtHome = true;
-        }
-        choice = DisplayChoice::Window;
+    }
+    if (!filesAtHome) {
+        requireCurrentFolder();
     }
     if (choice == DisplayChoice::Window) {
         Frontend window = frontendOf(
@@ -155,6 +200,10 @@ struct Printers {
     PrinterPort& chosen() { return device ? static_cast<PrinterPort&>(*device) : spooler; }
 };
 
+bool isOption(std::string_view argument) {
+    return argument == "--window" || argument == "--terminal" || argument == "--help" || argument == "--version";
+}
+
 int answerArguments(int argc, char** argv) {
     const std::string_view argument = argv[1];
     if (argc == 2 && argument == "--help") {
@@ -165,7 +214,11 @@ int answerArguments(int argc, char** argv) {
         std::cout << "figgleberry " << kVersionNumber << '\n';
         return 0;
     }
-    std::cerr << "figgleberry: unknown argument '" << argument << "'\n" << kUsage;
+    if (isOption(argument)) {
+        std::cerr << "figgleberry: unexpected argument '" << argv[2] << "' after '" << argument << "'\n" << kUsage;
+    } else {
+        std::cerr << "figgleberry: unknown argument '" << argument << "'\n" << kUsage;
+    }
     return 2;
 }
 
@@ -208,11 +261,11 @@ int main(int argc, char** argv) {
         // Ended by a signal, the status says which, as shells and service managers expect; a
         // closed window is the player's own way out.
         return termination.signal == 0 ? 0 : 128 + termination.signal;
-    } catch (const DeviceError& error) {
-        std::cerr << "figgleberry: " << error.what() << '\n';
-        return 1;
     } catch (const std::exception& error) {
         std::cerr << "figgleberry: " << error.what() << '\n';
+        if (playsInAWindow(*choice)) {
+            showMessageOnDesktop(besideThisBinary(FIGGLEBERRY_WINDOW_MODULE), error.what());
+        }
         return 1;
     }
 }
