@@ -7,12 +7,7 @@ source "$(dirname "$0")/lib/quiz_screen.sh"
 
 user_file="$FB_PLAY/Sue.DAT"
 fb_start_at_menu Sue
-fb_type "a"
-fb_keys Enter
-fb_game_at "(Enter a number 1 - 9)" 17 10
-fb_type "9"
-fb_keys Enter
-fb_read_question 1
+fb_start_addition
 first_question=$FB_MISSED_LINE
 
 # A question: what is typed while the terminal is too small is not an answer.
