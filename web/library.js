@@ -200,7 +200,42 @@ mergeInto(LibraryManager.library, {
         var held = figgleberryFiles.release !== null;
         return figgleberryFiles.acquire().then(function () {
           return held ? null : figgleberryFiles.reread(stream.path, null);
-        }).then(figgleberryFiles.write).finally(figgleberryFiles.letGo);
+        }).then(figgleberryFiles.write).then(function () {
+          figgleberryFiles.committed(stream.path);
+        }).finally(figgleberryFiles.letGo);
+      });
+    },
+
+    // Tells the page what storage now holds of a file (null: none), still under the lock, so that
+    // whoever keeps a copy elsewhere notes it before any other step runs.
+    committed: function (path) {
+      var exists = FS.analyzePath(path).exists;
+      window.dispatchEvent(new CustomEvent('figgleberry-file-committed', {
+        detail: { name: PATH.basename(path), bytes: exists ? FS.readFile(path) : null },
+      }));
+    },
+
+    // A file made anew from what `change` makes of its bytes (null: no such file), in one step under
+    // the lock, so that no line the game adds meanwhile is lost. `change` returning null changes
+    // nothing. Found in any letter case. Never while the game holds the lock between its opening of
+    // a file and its fsync: re-reading storage then would drop the line it is adding.
+    update: function (name, change) {
+      return figgleberryFiles.run(function () {
+        if (figgleberryFiles.release) return null;
+        return figgleberryFiles.acquire().then(function () {
+          return figgleberryFiles.reread(null, null);
+        }).then(function () {
+          var path = figgleberryFiles.pathOf(name);
+          var next = change(FS.analyzePath(path).exists ? FS.readFile(path) : null);
+          if (!next) return false;
+          FS.writeFile(path, next);
+          return figgleberryFiles.write().then(function () { return true; });
+        }).finally(figgleberryFiles.letGo);
+      }).then(function (done) {
+        if (done !== null) return done;
+        return new Promise(function (later) { setTimeout(later, 50); }).then(function () {
+          return figgleberryFiles.update(name, change);
+        });
       });
     },
 
@@ -228,14 +263,19 @@ mergeInto(LibraryManager.library, {
       });
     },
 
+    // Where the child's file of this name is, in any letter case, as the game would find it.
+    pathOf: function (name) {
+      var same = FS.readdir(figgleberryFiles.folder).filter(function (existing) {
+        return existing.toLowerCase() === name.toLowerCase();
+      }).sort();
+      return figgleberryFiles.folder + '/' + (same.length > 0 ? same[0] : name);
+    },
+
     // A loaded file replaces the child's file of the same name in any letter case, as the game
     // would find it.
     load: function (name, bytes) {
       return figgleberryFiles.underLock(function () {
-        var same = FS.readdir(figgleberryFiles.folder).filter(function (existing) {
-          return existing.toLowerCase() === name.toLowerCase();
-        }).sort();
-        var path = figgleberryFiles.folder + '/' + (same.length > 0 ? same[0] : name);
+        var path = figgleberryFiles.pathOf(name);
         FS.writeFile(path, bytes);
         return figgleberryFiles.write().then(function () { return PATH.basename(path); });
       });
@@ -245,7 +285,9 @@ mergeInto(LibraryManager.library, {
       figgleberryFiles.run(function () {
         return figgleberryFiles.acquire().then(function () {
           return figgleberryFiles.reread(null, path);
-        }).then(figgleberryFiles.write).finally(figgleberryFiles.letGo);
+        }).then(figgleberryFiles.write).then(function () {
+          figgleberryFiles.committed(path);
+        }).finally(figgleberryFiles.letGo);
       });
     },
   },

@@ -4,8 +4,7 @@
 'use strict';
 const VERSION = '@FIGGLEBERRY_SITE_VERSION@';
 const CACHE = `figgleberry-${VERSION}`;
-const FILES = ['./', 'index.html', 'page.js', 'style.css', 'figgleberry.js', 'figgleberry.wasm', 'nimbo.png',
-               'manifest.webmanifest', 'help.html'];
+const FILES = [@FIGGLEBERRY_KEPT_LIST@];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));

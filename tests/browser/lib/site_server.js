@@ -16,22 +16,25 @@ const TYPES = {
   '.webmanifest': 'application/manifest+json',
 };
 
-function serveSite(folder) {
-  const server = http.createServer((request, response) => {
-    const url = new URL(request.url, 'http://localhost');
-    const relative = decodeURIComponent(url.pathname).replace(/^\/+/, '') || 'index.html';
-    const file = path.join(folder, path.normalize(relative));
-    if (!file.startsWith(folder) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      response.writeHead(404);
-      response.end('not found');
-      return;
-    }
-    response.writeHead(200, {
-      'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-      'Cache-Control': 'no-cache',
-    });
-    fs.createReadStream(file).pipe(response);
+// Answers one request for a file of the site in `folder`.
+function serveFile(folder, request, response) {
+  const url = new URL(request.url, 'http://localhost');
+  const relative = decodeURIComponent(url.pathname).replace(/^\/+/, '') || 'index.html';
+  const file = path.join(folder, path.normalize(relative));
+  if (!file.startsWith(folder) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+    response.writeHead(404);
+    response.end('not found');
+    return;
+  }
+  response.writeHead(200, {
+    'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+    'Cache-Control': 'no-cache',
   });
+  fs.createReadStream(file).pipe(response);
+}
+
+function serveSite(folder) {
+  const server = http.createServer((request, response) => serveFile(folder, request, response));
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {
       resolve({ url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() });
@@ -39,4 +42,4 @@ function serveSite(folder) {
   });
 }
 
-module.exports = { SITE, serveSite };
+module.exports = { SITE, serveFile, serveSite };

@@ -1,0 +1,106 @@
+// Brings the class folder and this device into step, in the background: the lines waiting here
+// go to the folder with conditional writes (read the file and its ETag, add the lines, write it
+// back only if unchanged; on a change read again), and the device's copy becomes the folder's
+// with the lines still waiting after it. Nothing is lost or doubled: a write whose answer never
+// came is judged by reading the file back before anything is written again.
+import { isRecordName, writeLanded } from './class-folder-record.js';
+import { FolderError } from './class-folder-dav.js';
+
+// How often one push may find the file changed under it before it waits for the next occasion.
+const attemptsPerPush = 50;
+// Apache marks an ETag weak while the file changed within the current second, and a weak ETag
+// never matches If-Match: read again once that second is over.
+const weakTagWait = 1050;
+
+function sleep(milliseconds) {
+  return new Promise((resolve) => setTimeout(resolve, milliseconds));
+}
+
+// `folder`: the WebDAV client; `waiting`: this device's waiting lines; `replaceLocal`: the
+// store's one-step replacement of a file.
+export function folderSync({ folder, waiting, replaceLocal }) {
+  // The folder's own spelling of each file's name, from its last listing, and the ETag of each
+  // file as this device last took it in.
+  const spelled = new Map();
+  const taken = new Map();
+
+  async function listRecords() {
+    const files = (await folder.list()).filter((file) => isRecordName(file.name));
+    spelled.clear();
+    for (const file of files) spelled.set(file.name.toLowerCase(), file.name);
+    return files;
+  }
+
+  const remoteName = (name) => spelled.get(name.toLowerCase()) || name;
+
+  async function readSettled(name) {
+    for (let tries = 0; ; ++tries) {
+      const found = await folder.read(name);
+      if (!found) return null;
+      if (!found.etag) throw new FolderError('the class folder\'s server does not tell when a file changed (no ETag)');
+      if (!found.etag.startsWith('W/') || tries >= 3) return found;
+      await sleep(weakTagWait);
+    }
+  }
+
+  // The device's copy made the folder's `text` plus what is still waiting, unless a write of
+  // that file is still unjudged.
+  function adopt(name, text) {
+    return replaceLocal(name, () => (waiting.entry(name)?.sent ? null : waiting.adopt(name, text)));
+  }
+
+  // Lists the folder when a waiting file's spelling there is not known yet.
+  async function learnSpellings(everything) {
+    const unknown = waiting.waitingFiles().some((name) => !spelled.has(name.toLowerCase()));
+    return everything || unknown ? listRecords() : [];
+  }
+
+  async function pushFile(name) {
+    const where = remoteName(name);
+    for (let attempt = 0; attempt < attemptsPerPush; ++attempt) {
+      const entry = waiting.entry(name);
+      if (!entry || !(entry.emptied || entry.lines || entry.sent)) return;
+      const found = await readSettled(where);
+      const text = found ? found.text : '';
+      if (entry.sent) {
+        if (found && writeLanded(text, entry.sent.base, entry.sent.target)) waiting.sendLanded(name);
+        else waiting.sendRefused(name);
+        continue;
+      }
+      const target = waiting.beginSend(name, text);
+      let written;
+      try {
+        written = await folder.write(where, target, found ? found.etag : null);
+      } catch (error) {
+        if (error.written === false) waiting.sendRefused(name);
+        throw error;
+      }
+      if (written) {
+        waiting.sendLanded(name);
+        spelled.set(name.toLowerCase(), where);
+        taken.delete(where);
+        await adopt(name, target);
+      } else {
+        waiting.sendRefused(name);
+        // Devices that all read at once would all try again at once.
+        await sleep(20 + Math.random() * 200 * Math.min(attempt + 1, 5));
+      }
+    }
+    if (waiting.entry(name)?.lines) throw new FolderError('the class folder is busy; trying again soon');
+  }
+
+  return {
+    // Every waiting file pushed; then, with `everything`, every record in the folder that changed
+    // since this device last took it in read into this device. Throws a FolderError when the folder cannot be reached or refuses.
+    async run({ everything = false } = {}) {
+      const files = await learnSpellings(everything);
+      for (const name of waiting.waitingFiles()) await pushFile(name);
+      if (!everything) return;
+      for (const { name, etag } of files) {
+        if (waiting.entry(name)?.sent || (etag && taken.get(name) === etag)) continue;
+        const found = await folder.read(name);
+        if (found && await adopt(name, found.text)) taken.set(name, found.etag);
+      }
+    },
+  };
+}
