@@ -68,10 +68,16 @@ async function bodyText(response, limit) {
 const listingQuery = '<?xml version="1.0" encoding="utf-8"?>' +
   '<propfind xmlns="DAV:"><prop><resourcetype/><getetag/></prop></propfind>';
 
+const lockQuery = '<?xml version="1.0" encoding="utf-8"?><lockinfo xmlns="DAV:">' +
+  '<lockscope><exclusive/></lockscope><locktype><write/></locktype><owner>figgleberry</owner></lockinfo>';
+// Long enough for a read and a write, short enough that a device gone mid-push holds no one up long.
+const lockSeconds = 20;
+
 // `folder`: the folder's URL, ending in '/'; `user` and `password`: its Basic credentials.
 export function classFolder({ folder, user, password }, { timeout = requestTimeout } = {}) {
   const base = new URL(folder);
   const authorization = basicAuthorization(user, password);
+  let locksRefused = false;
 
   // One request, with its answer's body read within the same time bound.
   async function request(method, url, { headers = {}, body = null, limit = largestRecord, read = true } = {}) {
@@ -162,10 +168,42 @@ export function classFolder({ folder, user, password }, { timeout = requestTimeo
       return { text: answer.text, etag: answer.headers.get('ETag') };
     },
 
+    // A write lock on the file for this device alone, so that no other device's write can slip in
+    // between this one's check of the ETag and its write (Apache checks If-Match and then
+    // writes, with no lock between). Resolves to the lock's token; null when the server keeps no
+    // locks; 'busy' while another device holds the file.
+    async lock(name) {
+      if (locksRefused) return null;
+      const answer = await request('LOCK', fileUrl(name), {
+        headers: { Timeout: `Second-${lockSeconds}`, Depth: '0', 'Content-Type': 'application/xml; charset=utf-8' },
+        body: lockQuery, read: false,
+      });
+      if (answer.status === 423) return 'busy';
+      if ([400, 405, 412, 501].includes(answer.status)) {
+        locksRefused = true;
+        return null;
+      }
+      if (answer.status !== 200 && answer.status !== 201) throw new FolderError(refusal(answer.status), { status: answer.status });
+      const token = (answer.headers.get('Lock-Token') || '').trim();
+      if (!/^<[^<>]+>$/.test(token)) {
+        locksRefused = true;
+        return null;
+      }
+      return token;
+    },
+
+    async unlock(name, token) {
+      await request('UNLOCK', fileUrl(name), { headers: { 'Lock-Token': token }, read: false });
+    },
+
     // Writes `text` only if the file is still as read (`etag`), or, with no ETag, only if there is
-    // no file yet. Resolves true when written, false when the file had changed (412).
-    async write(name, text, etag) {
-      const condition = etag ? { 'If-Match': etag } : { 'If-None-Match': '*' };
+    // no file yet; under the file's lock (`token`) if there is one. A weak ETag matches nothing,
+    // so under a lock it is left out: the lock alone keeps other devices out. Resolves true when
+    // written, false when the file had changed (412).
+    async write(name, text, { etag = null, token = null } = {}) {
+      const strong = etag && !etag.startsWith('W/');
+      const condition = strong ? { 'If-Match': etag } : token ? {} : { 'If-None-Match': '*' };
+      if (token) condition.If = `(${token})`;
       const answer = await request('PUT', fileUrl(name), {
         headers: { ...condition, 'Content-Type': 'application/octet-stream' }, body: textToBytes(text), read: false,
       });

@@ -16,6 +16,11 @@ function sleep(milliseconds) {
   return new Promise((resolve) => setTimeout(resolve, milliseconds));
 }
 
+// Devices that all found the file busy at once would all try again at once.
+function pause(attempt) {
+  return sleep(20 + Math.random() * 200 * Math.min(attempt + 1, 5));
+}
+
 // `folder`: the WebDAV client; `waiting`: this device's waiting lines; `replaceLocal`: the
 // store's one-step replacement of a file.
 export function folderSync({ folder, waiting, replaceLocal }) {
@@ -29,6 +34,17 @@ export function folderSync({ folder, waiting, replaceLocal }) {
     spelled.clear();
     for (const file of files) spelled.set(file.name.toLowerCase(), file.name);
     return files;
+  }
+
+  // A lock whose release never got through (the connection gone) would keep this device out of
+  // its own file until the lock times out: it is released before the next push of that file.
+  const leftLocks = new Map();
+
+  async function releaseLeftLock(name) {
+    const token = leftLocks.get(name);
+    if (!token) return;
+    leftLocks.delete(name);
+    await folder.unlock(name, token).catch(() => {});
   }
 
   const remoteName = (name) => spelled.get(name.toLowerCase()) || name;
@@ -55,35 +71,43 @@ export function folderSync({ folder, waiting, replaceLocal }) {
     return everything || unknown ? listRecords() : [];
   }
 
+  // The push of one file: under the file's lock where the server keeps locks, else by ETag.
+  // A write not known to be in the file (an answer lost, or a 412 that may answer a repeat the
+  // browser made of a write that landed) stays noted as sent until a read of the file judges it.
   async function pushFile(name) {
     const where = remoteName(name);
     for (let attempt = 0; attempt < attemptsPerPush; ++attempt) {
       const entry = waiting.entry(name);
       if (!entry || !(entry.emptied || entry.lines || entry.sent)) return;
-      const found = await readSettled(where);
-      const text = found ? found.text : '';
-      if (entry.sent) {
-        if (found && writeLanded(text, entry.sent.base, entry.sent.target)) waiting.sendLanded(name);
-        else waiting.sendRefused(name);
+      await releaseLeftLock(where);
+      const token = await folder.lock(where);
+      if (token === 'busy') {
+        await pause(attempt);
         continue;
       }
-      const target = waiting.beginSend(name, text);
-      let written;
       try {
-        written = await folder.write(where, target, found ? found.etag : null);
-      } catch (error) {
-        if (error.written === false) waiting.sendRefused(name);
-        throw error;
-      }
-      if (written) {
+        const found = token ? await folder.read(where) : await readSettled(where);
+        const text = found ? found.text : '';
+        if (entry.sent) {
+          if (found && writeLanded(text, entry.sent.base, entry.sent.target)) waiting.sendLanded(name);
+          else waiting.sendRefused(name);
+          continue;
+        }
+        const target = waiting.beginSend(name, text);
+        let written;
+        try {
+          written = await folder.write(where, target, { token, etag: found ? found.etag : null });
+        } catch (error) {
+          if (error.written === false) waiting.sendRefused(name);
+          throw error;
+        }
+        if (!written) continue;
         waiting.sendLanded(name);
         spelled.set(name.toLowerCase(), where);
         taken.delete(where);
         await adopt(name, target);
-      } else {
-        waiting.sendRefused(name);
-        // Devices that all read at once would all try again at once.
-        await sleep(20 + Math.random() * 200 * Math.min(attempt + 1, 5));
+      } finally {
+        if (token) folder.unlock(where, token).catch(() => leftLocks.set(where, token));
       }
     }
     if (waiting.entry(name)?.lines) throw new FolderError('the class folder is busy; trying again soon');

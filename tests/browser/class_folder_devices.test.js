@@ -21,7 +21,7 @@ test('two devices of one child missing at the same moment both keep their lines,
     await Promise.all(pages.map((page) => game.playAs(page, 'Jenny')));
     const [added, taken] = await Promise.all([device.missProblems(pages[0], 'A', 3), device.missProblems(pages[1], 'S', 3)]);
     const text = await device.waitUntil(() => server.read('3B', 'Jenny.DAT'), (found) => linesOf(found).length >= 6,
-                                        'six lines in Jenny.DAT').catch(async (e) => { console.log(await Promise.all(pages.map(device.status)), server.counts, await Promise.all(pages.map(p=>p.evaluate(()=>JSON.stringify(localStorage))))); throw e; });
+                                        'six lines in Jenny.DAT');
     const lines = linesOf(text);
     assert.strictEqual(lines.length, 6, text);
     assert.deepStrictEqual(lines.filter((line) => line.includes('+')), added);

@@ -74,7 +74,7 @@ class Apache {
 
   async start() {
     const child = spawn(APACHE, ['-f', path.join(this.root, 'httpd.conf'), '-DFOREGROUND'],
-                        { stdio: ['ignore', 'ignore', 'pipe'] });
+                        { stdio: ['ignore', 'ignore', 'pipe'], detached: true });
     let errors = '';
     child.stderr.on('data', (chunk) => { errors += chunk; });
     const exited = new Promise((resolve) => child.once('exit', resolve));
@@ -105,9 +105,9 @@ class Apache {
   // `signal`: SIGTERM stops it as an administrator would, SIGKILL as a power cut does.
   async stop(signal = 'SIGTERM') {
     if (!this.process || this.process.exitCode !== null) return;
-    this.process.kill(signal);
+    // The whole group: a parent killed alone would leave its workers serving.
+    process.kill(-this.process.pid, signal);
     await this.exited;
-    // A killed parent leaves its workers; they go with their listening socket.
     for (let tries = 0; tries < 100 && await this.answers(); ++tries) {
       await new Promise((resolve) => setTimeout(resolve, 50));
     }
@@ -147,7 +147,8 @@ function readBody(request) {
 //   filePath(name, file), read(name, file)   a file on the server's disk
 //   apache.stop(signal), apache.start()      the server itself down and up
 //   fault({ method, kind, status, times })   the next matching requests go wrong (see below)
-//   counts                          requests by method, since the last resetCounts()
+//   counts                          requests by method, and Apache's answers by method and
+//                                   status ('PUT 412'), since the last resetCounts()
 //   close()
 async function startClassServer({ site, classes = {}, users = { teacher: 'chalk' } }) {
   const root = fs.mkdtempSync(path.join(os.tmpdir(), 'figgleberry-webdav-'));
@@ -201,6 +202,10 @@ async function startClassServer({ site, classes = {}, users = { teacher: 'chalk'
         response.writeHead(fault.status, fault.status === 401 ? { 'WWW-Authenticate': 'Basic realm="Class folders"' } : {});
         return response.end();
       }
+      if (fault?.kind === 'answer') {
+        response.writeHead(fault.status, fault.headers || {});
+        return response.end(fault.body);
+      }
       if (fault?.kind === 'redirect') {
         response.writeHead(307, { Location: `http://127.0.0.2:${port}${request.url}` });
         return response.end();
@@ -217,6 +222,8 @@ async function startClassServer({ site, classes = {}, users = { teacher: 'chalk'
       const headers = { ...answer.headers };
       delete headers.connection;
       delete headers['transfer-encoding'];
+      const seen = `${request.method} ${answer.status}`;
+      counts[seen] = (counts[seen] || 0) + 1;
       response.writeHead(answer.status, headers);
       response.end(answer.body);
     } catch (error) {
@@ -244,7 +251,8 @@ async function startClassServer({ site, classes = {}, users = { teacher: 'chalk'
       fs.writeFileSync(filePath(name, file), text, 'latin1');
       chownClasses();
     },
-    // kind: 'status' (with status), 'stall', 'redirect', 'drop' (lost before the server),
+    setPassword: (user, password) => fs.writeFileSync(path.join(root, 'users'), passwordLine(user, password)),
+    // kind: 'status' (with status), 'answer' (status, headers, body), 'stall', 'redirect', 'drop' (lost before the server),
     // 'lose-answer' (written, answer lost), 'kill' (written, then the server killed, answer lost),
     // 'after' (answered after `then` ran).
     fault: (spec) => faults.push({ times: 1, ...spec }),
