@@ -29,8 +29,10 @@ BENCH_PACKAGES=(pipewire pipewire-bin wireplumber pipewire-pulse pulseaudio-util
 # suites, and python3, whose web server play.sh starts.
 WEB_PACKAGES=(cmake make emscripten unifont netpbm googletest python3)
 # What the browser tests and benchmarks need beyond it: Debian's chromium, driven by puppeteer-core
-# from npm (never a browser download).
-WEB_TEST_PACKAGES=(chromium)
+# from npm (never a browser download), and Apache httpd with mod_dav as the class folder the tests
+# start for themselves. apache2-bin is the server and its modules alone: unlike apache2 it brings no
+# service, so installing it never starts the system's own Apache on port 80.
+WEB_TEST_PACKAGES=(chromium apache2-bin)
 
 figgleberry_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 

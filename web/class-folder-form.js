@@ -3,14 +3,11 @@
 // gesture; the keys typed here never reach the game.
 import { checkFolder, nameOfFolder } from './class-folder-choice.js';
 
+// `form` holds the fields (#class-folder-address, -user, -password) and `problem` the line for
+// what goes wrong; `section`, hidden once a folder is chosen, is what to show again.
 // `classes`: the school's list; `suggested`: an address to offer (a link's, or the one in use);
 // `tryFolder(chosen)`: resolves to null when the folder can be used, else the reason it cannot.
-// `chosen`, or `leave()`, when the device is to keep records in the browser alone.
-export function classForm({ classes, suggested, tryFolder, chosen, leave }) {
-  const section = document.getElementById('class-folder');
-  const form = document.getElementById('class-folder-form');
-  const field = document.getElementById('class-folder-field');
-  const problem = document.getElementById('class-folder-problem');
+export function classForm({ form, problem, section, classes, suggested, tryFolder, chosen }) {
   let address = document.getElementById('class-folder-address');
 
   if (classes.length > 0) {
@@ -52,14 +49,12 @@ export function classForm({ classes, suggested, tryFolder, chosen, leave }) {
     section.hidden = true;
     chosen(candidate);
   });
-  document.getElementById('class-folder-none').addEventListener('click', () => {
-    section.hidden = true;
-    leave();
-  });
-
   return {
     show() {
       section.hidden = false;
+    },
+    hide() {
+      section.hidden = true;
     },
   };
 }

@@ -92,6 +92,9 @@ async function setUp() {
   const linked = linkedFolder();
   const kept = keptClass();
   const form = classForm({
+    form: document.getElementById('class-folder-form'),
+    problem: document.getElementById('class-folder-problem'),
+    section: document.getElementById('class-folder'),
     classes,
     suggested: linked || kept?.folder,
     tryFolder,
@@ -99,7 +102,10 @@ async function setUp() {
       keepClass(chosen);
       use(chosen);
     },
-    leave: stopUsing,
+  });
+  document.getElementById('class-folder-none').addEventListener('click', () => {
+    form.hide();
+    stopUsing();
   });
   document.getElementById('class-folder-change').addEventListener('click', () => form.show());
   onLocalChange((name, text) => {
