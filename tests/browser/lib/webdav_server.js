@@ -142,7 +142,8 @@ function readBody(request) {
 }
 
 // Starts the server. `classes` maps a class name to its files ({ 'Jenny.DAT': ' 1 + 1 =\r\n' });
-// `users` maps user names to passwords. What it returns:
+// `users` maps user names to passwords; `siteFiles` adds files to the site ({ 'classes.json': ... }).
+// What it returns:
 //   origin, folderUrl(name)        the site (at origin/) and a class folder's address
 //   filePath(name, file), read(name, file)   a file on the server's disk
 //   apache.stop(signal), apache.start()      the server itself down and up
@@ -150,7 +151,7 @@ function readBody(request) {
 //   counts                          requests by method, and Apache's answers by method and
 //                                   status ('PUT 412'), since the last resetCounts()
 //   close()
-async function startClassServer({ site, classes = {}, users = { teacher: 'chalk' } }) {
+async function startClassServer({ site, classes = {}, users = { teacher: 'chalk' }, siteFiles = {} }) {
   const root = fs.mkdtempSync(path.join(os.tmpdir(), 'figgleberry-webdav-'));
   // The workers, www-data under root, must pass through to the class folders.
   fs.chmodSync(root, 0o755);
@@ -191,7 +192,13 @@ async function startClassServer({ site, classes = {}, users = { teacher: 'chalk'
     return found;
   };
 
+  let origin = null;
   const relay = http.createServer(async (request, response) => {
+    const extra = siteFiles[new URL(request.url, origin).pathname.slice(1)];
+    if (extra !== undefined) {
+      response.writeHead(200, { 'Content-Type': 'application/json' });
+      return response.end(extra);
+    }
     if (!request.url.startsWith(CLASS_PATH)) return serveFile(site, request, response);
     counts[request.method] = (counts[request.method] || 0) + 1;
     const body = await readBody(request);
@@ -236,12 +243,15 @@ async function startClassServer({ site, classes = {}, users = { teacher: 'chalk'
     socket.on('close', () => sockets.delete(socket));
   });
   await new Promise((resolve) => relay.listen(0, '127.0.0.1', resolve));
-  const origin = `http://127.0.0.1:${relay.address().port}`;
+  origin = `http://127.0.0.1:${relay.address().port}`;
   const filePath = (name, file) => path.join(root, 'class', name, file);
 
   return {
-    origin,
+    get origin() {
+      return origin;
+    },
     root,
+    siteFiles,
     apache,
     counts,
     folderUrl: (name) => `${origin}${CLASS_PATH}${encodeURIComponent(name)}/`,
