@@ -21,8 +21,8 @@ function pause(attempt) {
   return sleep(20 + Math.random() * 200 * Math.min(attempt + 1, 5));
 }
 
-// `folder`: the WebDAV client; `waiting`: this device's waiting lines; `replaceLocal`: the
-// store's one-step replacement of a file.
+// `folder`: the WebDAV client; `waiting`: this device's waiting lines; `replaceLocal(name, text)`:
+// the device's copy of a file replaced.
 export function folderSync({ folder, waiting, replaceLocal }) {
   // The folder's own spelling of each file's name, from its last listing, and the ETag of each
   // file as this device last took it in.
@@ -61,8 +61,10 @@ export function folderSync({ folder, waiting, replaceLocal }) {
 
   // The device's copy made the folder's `text` plus what is still waiting, unless a write of
   // that file is still unjudged.
-  function adopt(name, text) {
-    return replaceLocal(name, () => (waiting.entry(name)?.sent ? null : waiting.adopt(name, text)));
+  async function adopt(name, text) {
+    if (waiting.entry(name)?.sent) return false;
+    await replaceLocal(name, waiting.copyOf(name, text));
+    return true;
   }
 
   // Lists the folder when a waiting file's spelling there is not known yet.

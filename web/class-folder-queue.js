@@ -1,11 +1,11 @@
 // What this device still owes the class folder, file by file: the lines the game added since the
 // file was last in step with the folder, and whether the child emptied it meanwhile (E). Kept in
-// the site's local storage, which every tab of the site shares and reads synchronously, so that
-// the game's own storage step and the note of what it added happen in one go.
+// the site's local storage, which every tab of the site shares and writes synchronously, in the
+// moment the store tells of the change.
 //
-// A file's entry: `known`, the file as this device last saw it; `emptied`, E since the last push;
-// `lines`, what was added since (after the E, if any); `generation`, counting the E's; `sent`, a
-// write whose answer has not come (what it replaced, what it wrote, how much of the entry it took).
+// A file's entry: `emptied`, E since the last push; `lines`, what was added since (after the E, if
+// any); `generation`, counting the E's; `sent`, a write whose answer has not come (what it
+// replaced, what it wrote, how much of the entry it took).
 import { lineCount } from './class-folder-record.js';
 
 function memoryStorage() {
@@ -41,7 +41,7 @@ export function waitingLines(folder, storage = siteStorage()) {
   function changeEntry(name, change) {
     const entries = all();
     const id = name.toLowerCase();
-    const entry = entries[id] || { name, known: null, emptied: false, lines: '', generation: 0, sent: null };
+    const entry = entries[id] || { name, emptied: false, lines: '', generation: 0, sent: null };
     const result = change(entry);
     entries[id] = entry;
     storage.setItem(key, JSON.stringify(entries));
@@ -69,26 +69,11 @@ export function waitingLines(folder, storage = siteStorage()) {
       return { lines, empties };
     },
 
-    // A file this device has, first seen: nothing of it is owed to the folder.
-    firstSeen(name, text) {
+    // The game added `text` to the file.
+    added(name, text) {
+      if (!text) return;
       changeEntry(name, (entry) => {
-        if (entry.known === null) entry.known = text;
-      });
-    },
-
-    // The game stored the file as `text`: what it added since the last look is owed; a file that
-    // no longer begins as it did was emptied and written again.
-    stored(name, text) {
-      changeEntry(name, (entry) => {
-        const known = entry.known || '';
-        if (text.startsWith(known)) {
-          entry.lines += text.slice(known.length);
-        } else {
-          entry.emptied = true;
-          entry.generation += 1;
-          entry.lines = text;
-        }
-        entry.known = text;
+        entry.lines += text;
       });
     },
 
@@ -97,7 +82,6 @@ export function waitingLines(folder, storage = siteStorage()) {
         entry.emptied = true;
         entry.generation += 1;
         entry.lines = '';
-        entry.known = '';
       });
     },
 
@@ -128,13 +112,10 @@ export function waitingLines(folder, storage = siteStorage()) {
       });
     },
 
-    // The folder holds `text`: the device's copy becomes that with what is still owed after it,
-    // in the same step as the note that this device now knows it as such. Returns the copy.
-    adopt(name, text) {
-      return changeEntry(name, (entry) => {
-        entry.known = (entry.emptied ? '' : text) + entry.lines;
-        return entry.known;
-      });
+    // The folder holds `text`: the device's copy is that with what is still owed after it.
+    copyOf(name, text) {
+      const entry = this.entry(name);
+      return (entry?.emptied ? '' : text) + (entry?.lines || '');
     },
   };
 }

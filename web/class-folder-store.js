@@ -1,43 +1,27 @@
-// The class folder's one way into the game's own record store: the files this browser keeps, a
-// file made anew in one step of the store, and the news that the game stored or removed a file.
+// The class folder's one way into the game's own record store (storage.js): a file made the
+// folder's copy, and the news of every change the game commits.
+import { openStorage } from './storage.js';
 import { bytesToText, textToBytes } from './class-folder-record.js';
 
-function files() {
-  return window.Module.figgleberryFiles;
-}
+const opening = openStorage();
 
-// Resolves once the program is loaded and the store mounted (the page marks the body then).
+// Resolves once the store is open.
 export function storeReady() {
-  if (document.body.dataset.ready) return Promise.resolve();
-  return new Promise((resolve) => {
-    const watcher = new MutationObserver(() => {
-      if (!document.body.dataset.ready) return;
-      watcher.disconnect();
-      resolve();
-    });
-    watcher.observe(document.body, { attributes: true, attributeFilter: ['data-ready'] });
-  });
+  return opening.then(() => {});
 }
 
-export async function localFiles() {
-  const names = await files().names();
-  const found = [];
-  for (const name of names) found.push({ name, text: bytesToText(await files().contents(name)) });
-  return found;
+export async function replaceLocal(name, text) {
+  const files = await opening;
+  await files.replace(name, textToBytes(text));
 }
 
-// `change(text or null)` gives the file's new text, or null to leave it; run in one store step.
-export function replaceLocal(name, change) {
-  return files().update(name, (bytes) => {
-    const next = change(bytes ? bytesToText(bytes) : null);
-    return next === null ? null : textToBytes(next);
-  });
-}
-
-// `listener(name, text or null)`, called within the store's step that made the change.
-export function onLocalChange(listener) {
-  window.addEventListener('figgleberry-file-committed', (event) => {
-    const { name, bytes } = event.detail;
-    listener(name, bytes ? bytesToText(bytes) : null);
+// `added(name, text)` for the bytes the game added to a file, `removed(name)` when it removed one
+// (E removes the file, then makes it anew, empty). The store's replacements (a file loaded, or
+// this module's own) are no lines the game made.
+export async function onLocalChange({ added, removed }) {
+  const files = await opening;
+  files.onCommit(({ kind, name, bytes }) => {
+    if (kind === 'append') added(name, bytesToText(bytes || new Uint8Array()));
+    else if (kind === 'remove') removed(name);
   });
 }

@@ -8,7 +8,7 @@ import { inOneTab } from './class-folder-one-tab.js';
 import { folderSync } from './class-folder-push.js';
 import { waitingLines } from './class-folder-queue.js';
 import { statusText } from './class-folder-status.js';
-import { localFiles, onLocalChange, replaceLocal, storeReady } from './class-folder-store.js';
+import { onLocalChange, replaceLocal, storeReady } from './class-folder-store.js';
 
 // Lines that could not go wait this long before they are tried again without another occasion.
 const retryAfter = 20000;
@@ -57,10 +57,8 @@ function schedule(options = {}) {
   });
 }
 
-async function use(chosen) {
+function use(chosen) {
   const waiting = waitingLines(chosen.folder);
-  // What this device held before is its own; only what the game adds from now on is owed.
-  for (const { name, text } of await localFiles()) waiting.firstSeen(name, text);
   current = {
     chosen, waiting, reason: null, running: null, again: null, retry: null,
     sync: folderSync({ folder: classFolder(chosen), waiting, replaceLocal }),
@@ -108,12 +106,15 @@ async function setUp() {
     stopUsing();
   });
   document.getElementById('class-folder-change').addEventListener('click', () => form.show());
-  onLocalChange((name, text) => {
+  const noted = (note) => (name, text) => {
     if (!current) return;
-    if (text === null) current.waiting.emptied(name);
-    else current.waiting.stored(name, text);
+    note(current.waiting, name, text);
     showStatus(current.reason);
     schedule();
+  };
+  await onLocalChange({
+    added: noted((waiting, name, text) => waiting.added(name, text)),
+    removed: noted((waiting, name) => waiting.emptied(name)),
   });
   window.addEventListener('online', () => schedule({ everything: true }));
   document.addEventListener('visibilitychange', () => {
@@ -123,7 +124,7 @@ async function setUp() {
     if (!document.hidden) schedule({ everything: true });
   }, lookAgainAfter);
   const linkedIsKept = !linked || checkFolder(linked).folder === kept?.folder;
-  if (kept && linkedIsKept) await use(kept);
+  if (kept && linkedIsKept) use(kept);
   else if (linked || classes.length > 0) form.show();
 }
 
