@@ -5,6 +5,8 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer (sanitized). Then the fuzz targets run for a
 # bounded time each in a clang build (fuzz). Last, the browser build (web): the
 # platform-independent suites as wasm under node, and the site end to end in Debian's chromium.
+# After the plain suite, the Debian package is built from a copy of the sources, judged by Debian's
+# checkers, installed, played and purged in a throw-away root (tests/package/check_package.sh).
 # `--long` runs the fuzzers and the soak far longer.
 # Exits non-zero on any failure.
 set -euo pipefail
@@ -20,7 +22,7 @@ case "${1:-}" in
 esac
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}" \
-    "${WEB_TEST_PACKAGES[@]}"
+    "${WEB_TEST_PACKAGES[@]}" "${PACKAGE_TEST_PACKAGES[@]}"
 ensure_packages "$(clang_runtime_package)"
 
 check_format() {
@@ -51,6 +53,11 @@ run_web_suite() {
     ctest --test-dir "$dir" --output-on-failure --timeout 600 -j "$(nproc)"
 }
 
+check_package() {
+    say "building the Debian package from source and checking it in $build_root/package"
+    "$figgleberry_root/tests/package/check_package.sh" "$build_root/package"
+}
+
 check_layers() {
     say "checking that every include in src/ runs down the line of layers"
     "$figgleberry_root/scripts/check_layers.sh" "$figgleberry_root"
@@ -63,6 +70,7 @@ check_format
 check_layers
 choose_build_root
 FIGGLEBERRY_SOAK_KEYS=$soak_keys run_suite plain ci
+check_package
 FIGGLEBERRY_SOAK_KEYS=$((soak_keys / 5)) run_suite sanitized sanitized
 run_suite fuzz fuzz -DFIGGLEBERRY_FUZZ_SECONDS="$fuzz_seconds"
 run_web_suite

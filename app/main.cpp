@@ -31,8 +31,10 @@ constexpr std::string_view kHelp =
     "Figgleberry, an arithmetic drill game for young children.\n"
     "\n"
     "Start it without arguments in a terminal of at least 40 x 24 characters. Nimbo asks for a\n"
-    "first name; then a letter chooses an activity. Type answers with the digit keys, take a\n"
-    "key back with Backspace, confirm with Enter. Esc leaves a quiz, or the game at the menu.\n"
+    "first name; then a letter chooses an activity: A, S, M, D a quiz in addition, subtraction,\n"
+    "multiplication or division, I the information screen, P the print menu, C another player,\n"
+    "E empties the player's file. Type answers with the digit keys, take a key back with\n"
+    "Backspace, confirm with Enter. Esc leaves a quiz, or the game at the menu.\n"
     "Each player's missed problems are kept in NAME.DAT in the folder the game was started from.\n"
     "\n"
     "Started from a terminal, the game plays in that terminal. Started with no terminal, as from the\n"
@@ -42,7 +44,14 @@ constexpr std::string_view kHelp =
     "  --window    play in a window of its own, with the files in the current folder\n"
     "  --terminal  play in this terminal\n"
     "  --help      show this text\n"
-    "  --version   show the version\n";
+    "  --version   show the version\n"
+    "\n"
+    "Printing goes to the default printer; LPDEST or PRINTER names another print queue, and\n"
+    "PRINTER=/dev/usb/lp0 a printer device of this computer.\n"
+    "Exit status: 0 when the game ends, 1 when an error stopped it, 2 for a wrong argument,\n"
+    "128+N when signal N ended it.\n"
+    "\n"
+    "More in the manual page, figgleberry(6), and in the guide, README.md.\n";
 
 // The screen and keyboard the game runs on; one backend provides both.
 struct Frontend {

@@ -24,6 +24,11 @@ TEST_PACKAGES=(libgtest-dev tmux cups cups-client printer-driver-cups-pdf popple
 # from the next login on.
 BENCH_PACKAGES=(pipewire pipewire-bin wireplumber pipewire-pulse pulseaudio-utils)
 
+# What the package check needs: Debian's tools to build a package from its source (debhelper,
+# dpkg-dev, fakeroot; devscripts for mk-build-deps and debuild) and Debian's checkers of it
+# (lintian, appstream's appstreamcli, man-db and groff for the manual page).
+PACKAGE_TEST_PACKAGES=(build-essential debhelper devscripts dpkg-dev fakeroot lintian appstream man-db groff)
+
 # What the browser site needs: Debian's emscripten (its own clang, lld and binaryen; it brings node),
 # the font its glyphs are picked from, netpbm for the icon's PNG, googletest's sources for the wasm
 # suites, python3, whose web server play.sh starts, and esbuild, which bundles the page's modules
