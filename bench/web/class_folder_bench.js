@@ -3,9 +3,8 @@
 // the time until every line is in the folder, the requests per line and the retries; passes and
 // fails nothing.
 //   node bench/web/class_folder_bench.js [SITE_FOLDER]   (default build/web/site; needs npm ci in tests/browser)
-// The misses are made offline through the page's own record store, as the game stores them (one
-// step of the store and its news to the class folder's module), so that all 30 devices push at one
-// moment; the pushes are the page's own, on the real server.
+// The misses are made offline through the page's own record store, as the game stores them, so
+// that all 30 devices push at one moment; the pushes are the page's own, on the real server.
 'use strict';
 const path = require('path');
 const root = path.join(__dirname, '../..');
@@ -18,24 +17,19 @@ const SITE = path.resolve(process.argv[2] || path.join(root, 'build/web/site'));
 const DEVICES = 30;
 const MISSES = 25;
 const CHILDREN = 15; // two devices each: every file has two writers at once
+const METHODS = ['PROPFIND', 'LOCK', 'GET', 'PUT', 'UNLOCK'];
 
-// In the page: 25 lines added to the child's file in the store, each told to the class folder's
-// module as the game's own storing tells it.
-function missOffline(name, count) {
-  const files = window.Module.figgleberryFiles;
-  let chain = Promise.resolve();
-  for (let miss = 0; miss < count; ++miss) {
-    const line = ` ${miss % 10} + ${(miss * 7) % 10} =\r\n`;
-    chain = chain.then(() => files.update(name, (bytes) => {
-      const old = bytes || new Uint8Array();
-      const next = new Uint8Array(old.length + line.length);
-      next.set(old);
-      for (let at = 0; at < line.length; ++at) next[old.length + at] = line.charCodeAt(at);
-      window.dispatchEvent(new CustomEvent('figgleberry-file-committed', { detail: { name, bytes: next } }));
-      return next;
-    }));
+// In the page: 25 lines added to the child's file through the page's record store, as the game
+// adds them; the store tells the class folder's module of each.
+// `pause`: milliseconds between two misses.
+async function miss(name, count, pause) {
+  const { openStorage } = await import('./storage.js');
+  const files = await openStorage();
+  for (let made = 0; made < count; ++made) {
+    const line = ` ${made % 10} + ${(made * 7) % 10} =\r\n`;
+    await files.append(name, Uint8Array.from(line, (character) => character.charCodeAt(0)));
+    await new Promise((resolve) => setTimeout(resolve, pause));
   }
-  return chain;
 }
 
 async function main() {
@@ -48,33 +42,44 @@ async function main() {
       const context = await browser.createBrowserContext();
       pages.push(await device.openDevice(context, server.origin, folder));
     }
+    const childFile = (at) => `Child${String.fromCharCode(65 + (at % CHILDREN))}.DAT`;
+    const linesInFolder = () => Array.from({ length: CHILDREN }, (_, child) => childFile(child))
+      .reduce((sum, file) => sum + (server.read('3B', file) || '').split('\r\n').length - 1, 0);
+    const report = (title, started, expected) => {
+      const seconds = (Date.now() - started) / 1000;
+      const lines = linesInFolder();
+      const requests = METHODS.reduce((sum, method) => sum + (server.counts[method] || 0), 0);
+      console.log(title);
+      console.log(`  every line in the folder after   ${seconds.toFixed(2)} s (${lines} of ${expected} lines)`);
+      console.log(`  requests                         ${requests} (${(requests / (DEVICES * MISSES)).toFixed(2)} per line)`);
+      for (const method of METHODS) console.log(`    ${method.padEnd(9)}                    ${server.counts[method] || 0}`);
+      console.log(`  retries: file busy (LOCK 423)    ${server.counts['LOCK 423'] || 0}`);
+      console.log(`  retries: file changed (PUT 412)  ${server.counts['PUT 412'] || 0}`);
+    };
+    const waitForLines = async (expected, started) => {
+      while (linesInFolder() < expected && Date.now() - started < 600000) await new Promise((resolve) => setTimeout(resolve, 20));
+    };
+
+    // Offline first: every device's 25 lines wait, then all push at the same moment.
     server.fault({ kind: 'drop', times: 1e9 });
-    await Promise.all(pages.map((page, at) => page.evaluate(missOffline, `Child${String.fromCharCode(65 + (at % CHILDREN))}.DAT`, MISSES)));
+    await Promise.all(pages.map((page, at) => page.evaluate(miss, childFile(at), MISSES, 0)));
     await Promise.all(pages.map((page) => device.waitForStatus(page, /problems waiting/, 60000)));
     server.clearFaults();
     server.resetCounts();
-    const started = Date.now();
+    let started = Date.now();
     await Promise.all(pages.map((page) => page.evaluate(() => window.dispatchEvent(new Event('online')))));
-    const total = DEVICES * MISSES;
-    let inFolder = 0;
-    while (Date.now() - started < 600000) {
-      inFolder = 0;
-      for (let child = 0; child < CHILDREN; ++child) {
-        inFolder += (server.read('3B', `Child${String.fromCharCode(65 + child)}.DAT`) || '').split('\r\n').length - 1;
-      }
-      if (inFolder >= total) break;
-      await new Promise((resolve) => setTimeout(resolve, 20));
-    }
-    const seconds = (Date.now() - started) / 1000;
-    const requests = ['PROPFIND', 'LOCK', 'GET', 'PUT', 'UNLOCK'].reduce((sum, method) => sum + (server.counts[method] || 0), 0);
-    console.log(`class folder: ${DEVICES} devices of one class (${CHILDREN} children, two devices each), ${MISSES} misses each, pushed at once`);
-    console.log(`  every line in the folder after   ${seconds.toFixed(2)} s (${inFolder} of ${total} lines)`);
-    console.log(`  requests                         ${requests} (${(requests / total).toFixed(2)} per line)`);
-    for (const method of ['PROPFIND', 'LOCK', 'GET', 'PUT', 'UNLOCK']) {
-      console.log(`    ${method.padEnd(9)}                    ${server.counts[method] || 0}`);
-    }
-    console.log(`  retries: file busy (LOCK 423)    ${server.counts['LOCK 423'] || 0}`);
-    console.log(`  retries: file changed (PUT 412)  ${server.counts['PUT 412'] || 0}`);
+    await waitForLines(DEVICES * MISSES, started);
+    report(`class folder: ${DEVICES} devices of one class (${CHILDREN} children, two devices each), ${MISSES} misses each waiting, pushed at once`,
+           started, DEVICES * MISSES);
+
+    // Online: each miss pushed as it comes, a miss every half second on every device at once.
+    await Promise.all(pages.map((page) => device.waitForStatus(page, /^Saved in class/, 60000)));
+    server.resetCounts();
+    started = Date.now();
+    await Promise.all(pages.map((page, at) => page.evaluate(miss, childFile(at), MISSES, 500)));
+    await waitForLines(2 * DEVICES * MISSES, started);
+    report(`the same devices online, a miss every 0.5 s each, each pushed as it comes (time from the first miss)`,
+           started, 2 * DEVICES * MISSES);
   } finally {
     await browser.close();
     await server.close();
