@@ -1,7 +1,7 @@
-// 30 devices of one class, 25 misses each, pushed to the class folder at once: Debian's Apache
-// with mod_dav on loopback, each device a browser profile of its own in Debian's chromium. Prints
-// the time until every line is in the folder, the requests per line and the retries; passes and
-// fails nothing.
+// 30 devices of one class, 25 misses each, pushed to the class folder at once (and then 25 more
+// each, pushed as they come): Debian's Apache with mod_dav on loopback, each device a browser
+// profile of its own in Debian's chromium. Prints the time until every line is in the folder, the
+// requests per line and the retries; passes and fails nothing.
 //   node bench/web/class_folder_bench.js [SITE_FOLDER]   (default build/web/site; needs npm ci in tests/browser)
 // The misses are made offline through the page's own record store, as the game stores them, so
 // that all 30 devices push at one moment; the pushes are the page's own, on the real server.
@@ -19,9 +19,8 @@ const MISSES = 25;
 const CHILDREN = 15; // two devices each: every file has two writers at once
 const METHODS = ['PROPFIND', 'LOCK', 'GET', 'PUT', 'UNLOCK'];
 
-// In the page: 25 lines added to the child's file through the page's record store, as the game
-// adds them; the store tells the class folder's module of each.
-// `pause`: milliseconds between two misses.
+// In the page: `count` lines added to the child's file through the page's record store, as the
+// game adds them, `pause` milliseconds apart; the store tells the class folder's module of each.
 async function miss(name, count, pause) {
   const { openStorage } = await import('./storage.js');
   const files = await openStorage();
