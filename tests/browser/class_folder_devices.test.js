@@ -68,11 +68,7 @@ test('ten devices of one class missing at once: every line is in its child\'s fi
 });
 
 test('a device without its server keeps three misses and delivers them once when the server is back', async () => {
-  const server = await startClassServer({ site: SITE, classes: { '3B': { 'Jenny.DAT': ' 2 x 3 =\r\n' } } });
-  const browser = await launchBrowser();
-  try {
-    const page = await device.openDevice(browser, server.origin, server.folderUrl('3B'));
-    await game.playAs(page, 'Jenny');
+  await device.jennyOnOneDevice(' 2 x 3 =\r\n', async (server, page) => {
     await server.apache.stop();
     const lines = await device.missProblems(page, 'A', 3);
     await device.waitForStatus(page, /^Not yet in class 3B: 3 problems waiting \(no connection\)$/);
@@ -89,26 +85,16 @@ test('a device without its server keeps three misses and delivers them once when
     await page.waitForSelector('body[data-ready]');
     await device.waitForStatus(page, /^Saved in class 3B$/);
     assert.strictEqual(server.read('3B', 'Jenny.DAT'), ` 2 x 3 =\r\n${lines.join('')}`);
-  } finally {
-    await browser.close();
-    await server.close();
-  }
+  });
 });
 
 test('E on a device empties the child\'s file in the class folder, and what the child misses next starts it again', async () => {
-  const server = await startClassServer({ site: SITE, classes: { '3B': { 'Jenny.DAT': ' 2 x 3 =\r\n 4 + 4 =\r\n' } } });
-  const browser = await launchBrowser();
-  try {
-    const page = await device.openDevice(browser, server.origin, server.folderUrl('3B'));
-    await game.playAs(page, 'Jenny');
+  await device.jennyOnOneDevice(' 2 x 3 =\r\n 4 + 4 =\r\n', async (server, page) => {
     await game.typeKeys(page, 'E\r');
     await device.waitUntil(() => server.read('3B', 'Jenny.DAT'), (text) => text === '', 'the emptied file');
     await game.waitForRow(page, 17, 'what');
     const [line] = await device.missProblems(page, 'A', 1);
     await device.waitForStatus(page, /^Saved in class 3B$/);
     assert.strictEqual(server.read('3B', 'Jenny.DAT'), line);
-  } finally {
-    await browser.close();
-    await server.close();
-  }
+  });
 });

@@ -5,27 +5,11 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
-const { launchBrowser } = require('./lib/browser');
-const { SITE } = require('./lib/site_server');
-const { startClassServer } = require('./lib/webdav_server');
-const game = require('./lib/game');
 const device = require('./lib/class_folder');
 
 const START = ' 2 x 3 =\r\n';
 
-// One device of Jenny's, signed in to class 3B, at the main menu.
-async function jennyOnOneDevice(run) {
-  const server = await startClassServer({ site: SITE, classes: { '3B': { 'Jenny.DAT': START } } });
-  const browser = await launchBrowser();
-  try {
-    const page = await device.openDevice(browser, server.origin, server.folderUrl('3B'));
-    await game.playAs(page, 'Jenny');
-    await run(server, page);
-  } finally {
-    await browser.close();
-    await server.close();
-  }
-}
+const jennyOnOneDevice = (run) => device.jennyOnOneDevice(START, run);
 
 async function deliveredOnce(server, page, expected) {
   await page.evaluate(() => window.dispatchEvent(new Event('online')));

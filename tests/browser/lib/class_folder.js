@@ -1,6 +1,9 @@
 // Devices of a class: the game's page in a browser profile of its own, pointed at a class folder
 // through the page's own form, and missing problems as a child does.
 'use strict';
+const { launchBrowser } = require('./browser');
+const { SITE } = require('./site_server');
+const { startClassServer } = require('./webdav_server');
 const game = require('./game');
 
 const SIGNS = { A: '+', S: '-', M: 'x' };
@@ -84,4 +87,19 @@ function inFileOrder(text, lines) {
   return all.filter((line) => lines.includes(line));
 }
 
-module.exports = { openDevice, typeInto, clickButton, status, waitForStatus, missProblems, waitUntil, inFileOrder };
+// A class 3B holding `jenny` as Jenny.DAT, and one device of Jenny's signed in to it at the main
+// menu: `run(server, page)`, then both closed.
+async function jennyOnOneDevice(jenny, run) {
+  const server = await startClassServer({ site: SITE, classes: { '3B': { 'Jenny.DAT': jenny } } });
+  const browser = await launchBrowser();
+  try {
+    const page = await openDevice(browser, server.origin, server.folderUrl('3B'));
+    await game.playAs(page, 'Jenny');
+    await run(server, page);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+module.exports = { jennyOnOneDevice, openDevice, typeInto, clickButton, status, waitForStatus, missProblems, waitUntil, inFileOrder };
