@@ -28,9 +28,9 @@ BENCH_PACKAGES=(pipewire pipewire-bin wireplumber pipewire-pulse pulseaudio-util
 # the font its glyphs are picked from, netpbm for the icon's PNG, googletest's sources for the wasm
 # suites, and python3, whose web server play.sh starts.
 WEB_PACKAGES=(cmake make emscripten unifont netpbm googletest python3)
-# What the browser tests and benchmarks need beyond it: Debian's chromium, driven by puppeteer-core
-# from npm (never a browser download).
-WEB_TEST_PACKAGES=(chromium)
+# What the browser tests and benchmarks need beyond it: Debian's chromium and Firefox ESR, driven
+# by puppeteer-core from npm (never a browser download).
+WEB_TEST_PACKAGES=(chromium firefox-esr)
 
 figgleberry_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 

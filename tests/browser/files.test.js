@@ -4,7 +4,6 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
 const { openSiteAndBrowser } = require('./lib/site_and_browser');
 const game = require('./lib/game');
@@ -20,11 +19,9 @@ async function waitForFile(file, timeout = 10000) {
 
 test('a child\'s file downloads byte for byte, and a loaded file is the child\'s record', async () => {
   const { site, browser, close } = await openSiteAndBrowser();
-  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'figgleberry-downloads-'));
+  const downloads = browser.downloads;
   try {
     const page = await game.openGame(browser, site.url);
-    const session = await page.createCDPSession();
-    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
     await game.playAs(page, 'Jenny');
     const line = await game.missOneAddition(page);
     await page.focus('#child-files');
@@ -46,6 +43,5 @@ test('a child\'s file downloads byte for byte, and a loaded file is the child\'s
     assert.deepStrictEqual(names, ['Jenny.DAT', 'TOM.DAT']);
   } finally {
     await close();
-    fs.rmSync(downloads, { recursive: true, force: true });
   }
 });
