@@ -26,8 +26,9 @@ BENCH_PACKAGES=(pipewire pipewire-bin wireplumber pipewire-pulse pulseaudio-util
 
 # What the browser site needs: Debian's emscripten (its own clang, lld and binaryen; it brings node),
 # the font its glyphs are picked from, netpbm for the icon's PNG, googletest's sources for the wasm
-# suites, and python3, whose web server play.sh starts.
-WEB_PACKAGES=(cmake make emscripten unifont netpbm googletest python3)
+# suites, python3, whose web server play.sh starts, and esbuild, which bundles the page's modules
+# for the single-file page.
+WEB_PACKAGES=(cmake make emscripten unifont netpbm googletest python3 esbuild)
 # What the browser tests and benchmarks need beyond it: Debian's chromium and Firefox ESR, driven
 # by puppeteer-core from npm (never a browser download).
 WEB_TEST_PACKAGES=(chromium firefox-esr)

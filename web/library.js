@@ -1,5 +1,6 @@
 // What the game's C++ calls in the page (src/platform/web/page_bridge.h), and the user files'
-// storage. The page's own side is page.js, reached through the global `figgleberry`.
+// storage. The page's own side is its modules, reached through the global `figgleberry` that
+// page.js sets.
 mergeInto(LibraryManager.library, {
   // What page.js needs of the program's memory, which only this side sees.
   $figgleberryMemory__postset:
@@ -31,11 +32,11 @@ mergeInto(LibraryManager.library, {
   },
 
   figgleberry_key_waiting: function () {
-    return figgleberry.keys.length > 0 ? 1 : 0;
+    return figgleberry.keyWaiting() ? 1 : 0;
   },
 
   figgleberry_take_key: function (buffer, size) {
-    var key = figgleberry.keys.shift();
+    var key = figgleberry.takeKey();
     if (!key) return -1;
     stringToUTF8(key.key, buffer, size);
     return (key.control ? 1 : 0) | (key.alt ? 2 : 0);

@@ -1,11 +1,10 @@
 // Keeps the whole site in the browser, so that after one visit the game starts with no network.
-// The build writes the version, a digest of the site's files: a new site has a new version, which
+// The build writes the list of the site's files and the version, a digest of them: a new site has a new version, which
 // the browser notices at the next start and installs, and the old files are dropped.
 'use strict';
 const VERSION = '@FIGGLEBERRY_SITE_VERSION@';
 const CACHE = `figgleberry-${VERSION}`;
-const FILES = ['./', 'index.html', 'page.js', 'style.css', 'figgleberry.js', 'figgleberry.wasm', 'nimbo.png',
-               'manifest.webmanifest', 'help.html'];
+const FILES = ['./', @FIGGLEBERRY_KEPT_FILES@];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));

@@ -1,4 +1,4 @@
-# Writes the service worker with the site's version: a digest of every file it keeps.
+# Writes the service worker with the files it keeps and the site's version, a digest of them.
 #   cmake -DTEMPLATE=... -DOUTPUT=... -DSITE=... -DFILES=a,b,... -P stamp_service_worker.cmake
 string(REPLACE "," ";" FILES "${FILES}")
 set(digests "")
@@ -8,4 +8,6 @@ foreach(file IN LISTS FILES)
 endforeach()
 string(MD5 FIGGLEBERRY_SITE_VERSION "${digests}")
 string(SUBSTRING ${FIGGLEBERRY_SITE_VERSION} 0 12 FIGGLEBERRY_SITE_VERSION)
+list(TRANSFORM FILES REPLACE "^(.+)$" "'\\1'" OUTPUT_VARIABLE quoted)
+list(JOIN quoted ", " FIGGLEBERRY_KEPT_FILES)
 configure_file(${TEMPLATE} ${OUTPUT} @ONLY)
