@@ -14,7 +14,6 @@ let started = false;
 let runtimeReady = false;
 let startWanted = false;
 let finished = false;
-let soundUnlocked = null;
 
 const screen = createScreen(document.getElementById('screen'));
 const mirror = createMirror(document.getElementById('screen-text'));
@@ -30,14 +29,13 @@ const keys = createKeys({
 function begin() {
   started = true;
   invitation.hidden = true;
-  if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
-  soundUnlocked.then(() => Module.callMain([]));
+  Module.callMain([]);
 }
 
 function requestStart() {
   if (startWanted) return;
   startWanted = true;
-  soundUnlocked = sound.unlock();
+  sound.unlock();
   if (runtimeReady) begin();
 }
 

@@ -1,72 +1,108 @@
-// Web Audio for the tone queue: the program's synthesizer fills every buffer of samples.
-// The context is made at load, because making one costs tens of milliseconds; it may run only
-// after a gesture. While nothing plays it is suspended and nothing processes.
-export function createSound() {
-  var Context = window.AudioContext || window.webkitAudioContext;
-  var context = null;
+// Web Audio for the tone queue: the program's synthesizer makes every buffer of samples on this
+// thread, and a worklet (tone-worklet.js) plays them on the audio thread. The context is made at
+// load, because making one costs tens of milliseconds; it may run only after a gesture, and some
+// browsers take a second or more to start it. Until it runs the program walks its tunes in
+// silence; from then on they are heard. While nothing plays it is suspended and nothing processes.
+
+const WORKLET = 'tone-worklet.js';
+const PROCESSOR = 'figgleberry-tones';
+// 21 ms at 48 kHz. Four buffers ahead outlast a busy moment of this thread without the music
+// lagging the screen by a noticeable time.
+const BUFFER_SAMPLES = 1024;
+const BUFFERS_AHEAD = 4;
+
+function makeContext() {
+  const Context = window.AudioContext || window.webkitAudioContext;
   try {
-    context = Context ? new Context() : null;
+    return Context && window.AudioWorkletNode ? new Context() : null;
   } catch (error) {
-    context = null;
+    return null;
   }
-  var allowed = false;
-  var processor = null;
-  var walkTimer = null;
-  var bufferSamples = 1024;
+}
 
-  function stop() {
-    if (!processor) return;
-    processor.onaudioprocess = null;
-    processor.disconnect();
-    processor = null;
-    context.suspend();
+// The single-file page carries the worklet's code in an element of its own, since a page opened
+// from a file may load no module from beside it.
+function workletAddress() {
+  const inline = document.getElementById('tone-worklet');
+  if (!inline) return new URL(WORKLET, document.baseURI).href;
+  return URL.createObjectURL(new Blob([inline.textContent], { type: 'text/javascript' }));
+}
+
+export function createSound() {
+  const context = makeContext();
+  let node = null;
+  // The context has run since the start gesture, so sound is allowed from now on.
+  let allowed = false;
+  // The program's samples are flowing to the worklet.
+  let pulling = false;
+  let walkTimer = null;
+
+  // Whether the game is heard, for whoever looks at the page: said as soon as the context runs.
+  function tell() {
+    document.body.dataset.sound = allowed && node ? 'on' : 'off';
   }
 
-  function process(event) {
-    var out = event.outputBuffer.getChannelData(0);
-    var samples = Module.fillTones(out.length);
+  function send() {
+    if (!pulling) return;
+    const samples = Module.fillTones(BUFFER_SAMPLES);
     if (!samples) {
-      out.fill(0);
       stop();
       return;
     }
-    out.set(samples);
+    const copy = new Float32Array(samples);
+    node.port.postMessage(copy, [copy.buffer]);
+  }
+
+  // The queue has been quiet for a while: what the worklet still holds is silence too.
+  function stop() {
+    pulling = false;
+    node.port.postMessage(null);
+    context.suspend();
+  }
+
+  if (context) {
+    context.audioWorklet.addModule(workletAddress()).then(() => {
+      node = new AudioWorkletNode(context, PROCESSOR, {
+        numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1],
+      });
+      node.port.onmessage = send;
+      node.connect(context.destination);
+      if (allowed) tell();
+    }, (error) => console.warn('figgleberry: no sound', error));
+    context.addEventListener('statechange', () => {
+      if (context.state !== 'running' || allowed) return;
+      allowed = true;
+      tell();
+      if (!pulling) context.suspend();
+    });
   }
 
   return {
-    // In the start gesture: the one moment a browser lets sound begin. Settles either way, soon.
-    unlock: function () {
-      if (!context) {
-        document.body.dataset.sound = 'off';
-        return Promise.resolve();
-      }
-      var resumed = context.resume().then(function () {
-        allowed = context.state === 'running';
-        if (!processor) context.suspend();
-      }, function () {});
-      return Promise.race([resumed, new Promise(function (done) { setTimeout(done, 300); })]).then(function () {
-        // Whether the game is heard, for whoever looks at the page.
-        document.body.dataset.sound = allowed ? 'on' : 'off';
-      });
+    // In the start gesture: the one moment a browser lets sound begin. Nothing waits for it.
+    unlock() {
+      tell();
+      if (context) context.resume().catch(() => {});
     },
-    rate: function () {
+    rate() {
       return context ? context.sampleRate : 48000;
     },
-    runs: function () {
-      if (!context || !allowed) return false;
-      if (!processor) {
-        processor = context.createScriptProcessor(bufferSamples, 0, 1);
-        processor.onaudioprocess = process;
-        processor.connect(context.destination);
+    runs() {
+      if (!allowed || !node) return false;
+      if (!pulling) {
+        pulling = true;
         context.resume();
+        // After the program has taken its answer: the samples are made by the program itself.
+        queueMicrotask(() => {
+          for (let buffer = 0; buffer < BUFFERS_AHEAD; ++buffer) send();
+        });
       }
       return true;
     },
-    walkAfter: function (milliseconds) {
+    walkAfter(milliseconds) {
       clearTimeout(walkTimer);
       walkTimer = null;
       if (milliseconds < 0) return;
-      walkTimer = setTimeout(function () {
+      walkTimer = setTimeout(() => {
         walkTimer = null;
         Module._figgleberry_walk_tones();
       }, milliseconds);

@@ -38,3 +38,82 @@ test('with sound blocked the game reaches the name prompt in the time the music 
     await close();
   }
 });
+
+// In the page before its scripts: whatever a worklet node sends to the speakers is also recorded,
+// sample by sample, by a worklet of the test's own (window.recorded), with the context's time.
+function tapWorkletOutput() {
+  const recorder = `registerProcessor('test-recorder', class extends AudioWorkletProcessor {
+    process(inputs) {
+      if (inputs[0].length > 0) this.port.postMessage({ at: currentTime, samples: inputs[0][0].slice() });
+      return true;
+    }
+  });`;
+  window.recorded = [];
+  const connect = AudioWorkletNode.prototype.connect;
+  AudioWorkletNode.prototype.connect = function (target, ...rest) {
+    if (target === this.context.destination) {
+      window.tappedContext = this.context;
+      const address = URL.createObjectURL(new Blob([recorder], { type: 'text/javascript' }));
+      this.context.audioWorklet.addModule(address).then(() => {
+        const tap = new AudioWorkletNode(this.context, 'test-recorder', { numberOfOutputs: 1 });
+        tap.port.onmessage = (event) => window.recorded.push(event.data);
+        connect.call(this, tap);
+        connect.call(tap, this.context.destination);
+      });
+    }
+    return connect.call(this, target, ...rest);
+  };
+}
+
+// Each run of buffers the program made, from a start of sound to its stop, as one array.
+function recordMade() {
+  window.made = [[]];
+  const fill = Module.fillTones;
+  Module.fillTones = (count) => {
+    const samples = fill(count);
+    if (samples) window.made.at(-1).push(...samples);
+    else window.made.push([]);
+    return samples;
+  };
+}
+
+// Where the sounding part of `made` (from its first to its last sample that is not zero) lies in
+// `heard`, or a description of the first sample that differs.
+function findRun(heard, made, from) {
+  const first = made.findIndex((sample) => sample !== 0);
+  const last = made.length - 1 - [...made].reverse().findIndex((sample) => sample !== 0);
+  const start = heard.indexOf(made[first], from);
+  if (start < 0) return { error: `the run's first sample ${made[first]} is never heard` };
+  for (let offset = 0; offset <= last - first; ++offset) {
+    if (heard[start + offset] !== made[first + offset]) {
+      return { error: `sample ${offset} of ${last - first + 1}: heard ${heard[start + offset]}, made ${made[first + offset]}` };
+    }
+  }
+  return { end: start + last - first + 1 };
+}
+
+test('every sample the synthesizer makes for the opening is heard, in order and without a gap', async () => {
+  const { site, browser, close } = await openSiteAndBrowser();
+  try {
+    const page = await game.openGame(browser, site.url, { beforeLoad: tapWorkletOutput });
+    await page.evaluate(recordMade);
+    await game.start(page);
+    await game.waitForRow(page, 15, 'What is your first name?', 30000);
+    // The opening's sound is over; the page stops processing once the queue has been quiet a while.
+    await page.waitForFunction(() => window.tappedContext.state === 'suspended', { timeout: 5000 });
+    assert.strictEqual(await page.evaluate(() => document.body.dataset.sound), 'on');
+    const { made, heard } = await page.evaluate(() => ({
+      made: window.made.filter((run) => run.some((sample) => sample !== 0)),
+      heard: window.recorded.flatMap((quantum) => Array.from(quantum.samples)),
+    }));
+    assert.ok(made.length > 0, 'the opening made no sound');
+    let from = 0;
+    for (const [index, run] of made.entries()) {
+      const found = findRun(heard, run, from);
+      assert.ok(!found.error, `run ${index + 1} of ${made.length}: ${found.error}`);
+      from = found.end;
+    }
+  } finally {
+    await close();
+  }
+});
