@@ -1,8 +1,9 @@
 // Web Audio for the tone queue: the program's synthesizer makes every buffer of samples on this
 // thread, and a worklet (tone-worklet.js) plays them on the audio thread. The context is made at
 // load, because making one costs tens of milliseconds; it may run only after a gesture, and some
-// browsers take a second or more to start it. Until it runs the program walks its tunes in
-// silence; from then on they are heard. While nothing plays it is suspended and nothing processes.
+// browsers take a second or more to start it. Until it first runs the program walks its tunes in
+// silence; from then on they are heard. A few seconds after the last tune it is suspended and
+// nothing processes.
 
 const WORKLET = 'tone-worklet.js';
 const PROCESSOR = 'figgleberry-tones';
@@ -10,6 +11,9 @@ const PROCESSOR = 'figgleberry-tones';
 // lagging the screen by a noticeable time.
 const BUFFER_SAMPLES = 1024;
 const BUFFERS_AHEAD = 4;
+// Firefox may take a second or two to resume a suspended context, so it stays running through the
+// short pauses between the tunes of a game, and is suspended only once the game sits idle.
+const SUSPEND_AFTER_QUIET_MS = 5000;
 
 function makeContext() {
   const Context = window.AudioContext || window.webkitAudioContext;
@@ -36,6 +40,15 @@ export function createSound() {
   // The program's samples are flowing to the worklet.
   let pulling = false;
   let walkTimer = null;
+  let suspendTimer = null;
+
+  function suspendLater() {
+    clearTimeout(suspendTimer);
+    suspendTimer = setTimeout(() => {
+      suspendTimer = null;
+      if (!pulling) context.suspend();
+    }, SUSPEND_AFTER_QUIET_MS);
+  }
 
   // Whether the game is heard, for whoever looks at the page: said as soon as the context runs.
   function tell() {
@@ -57,7 +70,7 @@ export function createSound() {
   function stop() {
     pulling = false;
     node.port.postMessage(null);
-    context.suspend();
+    suspendLater();
   }
 
   if (context) {
@@ -73,7 +86,7 @@ export function createSound() {
       if (context.state !== 'running' || allowed) return;
       allowed = true;
       tell();
-      if (!pulling) context.suspend();
+      if (!pulling) suspendLater();
     });
   }
 
@@ -88,13 +101,12 @@ export function createSound() {
     },
     runs() {
       if (!allowed || !node) return false;
+      clearTimeout(suspendTimer);
+      suspendTimer = null;
       if (!pulling) {
         pulling = true;
-        context.resume();
-        // After the program has taken its answer: the samples are made by the program itself.
-        queueMicrotask(() => {
-          for (let buffer = 0; buffer < BUFFERS_AHEAD; ++buffer) send();
-        });
+        node.port.postMessage(BUFFERS_AHEAD);
+        if (context.state !== 'running') context.resume();
       }
       return true;
     },

@@ -7,9 +7,13 @@ class TonePlayback extends AudioWorkletProcessor {
     super();
     this.buffers = [];
     this.offset = 0;
+    this.starting = 0;
     this.port.onmessage = (event) => {
-      // An empty message drops what is waiting: a new tune must not start behind old silence.
-      if (event.data === null) {
+      if (typeof event.data === 'number') {
+        // Asked for only once this thread runs, so the first sample is made when it is heard.
+        this.starting = event.data;
+      } else if (event.data === null) {
+        // Drops what is waiting: a new tune must not start behind old silence.
         this.buffers = [];
         this.offset = 0;
       } else {
@@ -19,6 +23,7 @@ class TonePlayback extends AudioWorkletProcessor {
   }
 
   process(inputs, outputs) {
+    for (; this.starting > 0; --this.starting) this.port.postMessage('more');
     const out = outputs[0][0];
     let written = 0;
     while (written < out.length && this.buffers.length > 0) {

@@ -59,6 +59,7 @@ function tapWorkletOutput() {
         tap.port.onmessage = (event) => window.recorded.push(event.data);
         connect.call(this, tap);
         connect.call(tap, this.context.destination);
+        window.tapped = true;
       });
     }
     return connect.call(this, target, ...rest);
@@ -83,7 +84,10 @@ function findRun(heard, made, from) {
   const first = made.findIndex((sample) => sample !== 0);
   const last = made.length - 1 - [...made].reverse().findIndex((sample) => sample !== 0);
   const start = heard.indexOf(made[first], from);
-  if (start < 0) return { error: `the run's first sample ${made[first]} is never heard` };
+  if (start < 0) {
+    const sounding = heard.slice(from).filter((sample) => sample !== 0).length;
+    return { error: `the run's first sample ${made[first]} is never heard (${sounding} of ${heard.length - from} samples heard are not 0)` };
+  }
   for (let offset = 0; offset <= last - first; ++offset) {
     if (heard[start + offset] !== made[first + offset]) {
       return { error: `sample ${offset} of ${last - first + 1}: heard ${heard[start + offset]}, made ${made[first + offset]}` };
@@ -97,10 +101,13 @@ test('every sample the synthesizer makes for the opening is heard, in order and 
   try {
     const page = await game.openGame(browser, site.url, { beforeLoad: tapWorkletOutput });
     await page.evaluate(recordMade);
+    await page.waitForFunction(() => window.tapped, { timeout: 10000 });
     await game.start(page);
     await game.waitForRow(page, 15, 'What is your first name?', 30000);
-    // The opening's sound is over; the page stops processing once the queue has been quiet a while.
-    await page.waitForFunction(() => window.tappedContext.state === 'suspended', { timeout: 5000 });
+    // The opening's sound is over: the program stops making samples, and a few seconds later the
+    // page stops the processing.
+    await page.waitForFunction(() => window.made.length > 1 && window.made.at(-1).length === 0, { timeout: 5000 });
+    await page.waitForFunction(() => window.tappedContext.state === 'suspended', { timeout: 10000 });
     assert.strictEqual(await page.evaluate(() => document.body.dataset.sound), 'on');
     const { made, heard } = await page.evaluate(() => ({
       made: window.made.filter((run) => run.some((sample) => sample !== 0)),
