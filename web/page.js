@@ -7,6 +7,7 @@ import { createMirror } from './mirror.js';
 import { createSound } from './sound.js';
 import { print } from './printing.js';
 import { createChildFiles } from './child-files.js';
+import { offerKeepingRecords } from './keep-records.js';
 
 const game = document.getElementById('game');
 const invitation = document.getElementById('start');
@@ -57,6 +58,7 @@ document.getElementById('full-screen').addEventListener('click', (event) => {
   toggleFullScreen(game);
   event.currentTarget.blur();
 });
+offerKeepingRecords(document.getElementById('keep-records'), document.getElementById('keep-note'));
 // Offline after one visit; a page opened from a file has no service worker (nor needs one).
 if ('serviceWorker' in navigator && location.protocol !== 'file:') {
   navigator.serviceWorker.register('service-worker.js').catch(() => {});
