@@ -25,11 +25,12 @@ function makeContext() {
 }
 
 // The single-file page carries the worklet's code in an element of its own, since a page opened
-// from a file may load no module from beside it.
+// from a file may load no module from beside it. As a data address, since chromium loads no
+// worklet from a blob address a file's page made.
 function workletAddress() {
   const inline = document.getElementById('tone-worklet');
   if (!inline) return new URL(WORKLET, document.baseURI).href;
-  return URL.createObjectURL(new Blob([inline.textContent], { type: 'text/javascript' }));
+  return `data:text/javascript;charset=utf-8,${encodeURIComponent(inline.textContent)}`;
 }
 
 export function createSound() {
