@@ -11,7 +11,8 @@ const game = require('./lib/game');
 async function waitForFile(file, timeout = 10000) {
   const deadline = Date.now() + timeout;
   while (Date.now() < deadline) {
-    if (fs.existsSync(file)) return fs.readFileSync(file);
+    // Firefox makes the file empty first and writes the download beside it, as NAME.part.
+    if (fs.existsSync(file) && !fs.existsSync(`${file}.part`)) return fs.readFileSync(file);
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
   throw new Error(`no download at ${file}`);
