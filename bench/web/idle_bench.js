@@ -18,8 +18,8 @@ const fs = require('fs');
 const path = require('path');
 const root = path.join(__dirname, '../..');
 const browserTests = path.join(root, 'tests/browser');
-const { launchBrowser, BROWSER } = require(path.join(browserTests, 'lib/browser'));
-const { serveSite } = require(path.join(browserTests, 'lib/site_server'));
+const { BROWSER } = require(path.join(browserTests, 'lib/browser'));
+const { benchSite } = require('./bench_site');
 const game = require(path.join(browserTests, 'lib/game'));
 
 const SITE = path.resolve(process.argv[2] || path.join(root, 'build/web/site'));
@@ -122,18 +122,7 @@ async function idleMenu(browser, url) {
   await page.close();
 }
 
-(async () => {
-  const site = await serveSite(SITE);
-  const browser = await launchBrowser();
-  try {
-    console.log(`browser: ${await browser.version()}`);
-    await loadTimes(browser, site.url);
-    await idleMenu(browser, site.url);
-  } finally {
-    await browser.close();
-    site.close();
-  }
-})().catch((error) => {
-  console.error(error);
-  process.exitCode = 1;
+benchSite(SITE, async (browser, url) => {
+  await loadTimes(browser, url);
+  await idleMenu(browser, url);
 });

@@ -7,8 +7,7 @@ const path = require('path');
 const zlib = require('zlib');
 const root = path.join(__dirname, '../..');
 const browserTests = path.join(root, 'tests/browser');
-const { launchBrowser } = require(path.join(browserTests, 'lib/browser'));
-const { serveSite } = require(path.join(browserTests, 'lib/site_server'));
+const { benchSite } = require('./bench_site');
 const game = require(path.join(browserTests, 'lib/game'));
 
 const SITE = path.resolve(process.argv[2] || path.join(root, 'build/web/site'));
@@ -64,20 +63,9 @@ async function keyToFrame(page) {
               `95th percentile ${percentile(delays, 0.95).toFixed(2)} ms, worst ${Math.max(...delays).toFixed(2)} ms`);
 }
 
-(async () => {
-  sizes();
-  const site = await serveSite(SITE);
-  const browser = await launchBrowser();
-  try {
-    console.log(`browser: ${await browser.version()}`);
-    const page = await startUp(browser, site.url);
-    await game.waitForRow(page, 15, 'What is your first name?');
-    await keyToFrame(page);
-  } finally {
-    await browser.close();
-    site.close();
-  }
-})().catch((error) => {
-  console.error(error);
-  process.exitCode = 1;
+sizes();
+benchSite(SITE, async (browser, url) => {
+  const page = await startUp(browser, url);
+  await game.waitForRow(page, 15, 'What is your first name?');
+  await keyToFrame(page);
 });
