@@ -1,6 +1,6 @@
 // What the game's C++ calls in the page (src/platform/web/page_bridge.h), and the user files'
-// storage. The page's own side is its modules, reached through the global `figgleberry` that
-// page.js sets.
+// folder over the page's storage module. The page's own side is its modules, reached through the
+// global `figgleberry` that page.js sets.
 mergeInto(LibraryManager.library, {
   // What page.js needs of the program's memory, which only this side sees.
   $figgleberryMemory__postset:
@@ -14,7 +14,18 @@ mergeInto(LibraryManager.library, {
     '};',
   $figgleberryMemory: {},
 
-  figgleberry_show_frame__deps: ['$figgleberryMemory'],
+  // The page's own script did not run (a frame that may not load its modules, a file missing):
+  // nothing of the page can say so, so the program's script does, once, where the child would
+  // press to play.
+  $figgleberryPageCheck__postset:
+    'if (typeof figgleberry === "undefined" && typeof document !== "undefined" && document.getElementById("start")) {' +
+    '  var start = document.getElementById("start");' +
+    '  start.textContent = "The game could not be loaded: the page\'s script did not arrive. Reload the page, or open it in a tab of its own.";' +
+    '  start.setAttribute("role", "alert");' +
+    '}',
+  $figgleberryPageCheck: {},
+
+  figgleberry_show_frame__deps: ['$figgleberryMemory', '$figgleberryPageCheck'],
   figgleberry_show_frame: function (shown, hidden, width, height) {
     var bytes = width * height * 4;
     figgleberry.showFrame(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, shown, bytes), width, height),
@@ -62,192 +73,106 @@ mergeInto(LibraryManager.library, {
     figgleberry.goodbye(UTF8ToString(message));
   },
 
+  // Before a file is read or added to, this tab's copy takes what storage holds now: another tab
+  // may have added a line since.
   figgleberry_lock_files__deps: ['$figgleberryFiles'],
-  figgleberry_lock_files: function (descriptor, exclusive) {
+  figgleberry_lock_files: function (descriptor) {
     return Asyncify.handleSleep(function (wakeUp) {
       var stream = FS.getStream(descriptor);
-      figgleberryFiles.lock(stream ? stream.path : null, exclusive !== 0).then(
+      if (!stream) return wakeUp({{{ cDefine('EBADF') }}});
+      figgleberryFiles.refresh(stream.path).then(
         function () { wakeUp(0); },
-        function () { wakeUp({{{ cDefine('EWOULDBLOCK') }}}); });
+        function () { wakeUp({{{ cDefine('EIO') }}}); });
     });
   },
 
-  // A file's fsync stores it in the browser's storage before the game goes on.
+  // A file's fsync keeps the game's change in storage before the game goes on.
   fd_sync__deps: ['$figgleberryFiles'],
   fd_sync__sig: 'ii',
   fd_sync: function (descriptor) {
     return Asyncify.handleSleep(function (wakeUp) {
       var stream = FS.getStream(descriptor);
       if (!stream) return wakeUp({{{ cDefine('EBADF') }}});
-      figgleberryFiles.store(stream).then(
+      if (FS.isDir(stream.node.mode)) return wakeUp(0);
+      figgleberryFiles.keep(stream.path).then(
         function () { wakeUp(0); },
         function () { wakeUp({{{ cDefine('EIO') }}}); });
     });
   },
 
-  // The user files live in memory (MEMFS under IDBFS) and in the browser's IndexedDB. Each tab has
-  // its own memory, so IndexedDB is the truth: every lock re-reads it, every fsync writes it, both
-  // under one Web Lock for all tabs of the site, so no tab writes back a copy older than another's.
-  $figgleberryFiles__deps: ['$FS', '$IDBFS', '$PATH', '$PATH_FS'],
+  // A removal leaves storage before the game goes on, so nothing removes the file the game makes
+  // again right after it.
+  figgleberry_remove_file__deps: ['$figgleberryFiles'],
+  figgleberry_remove_file: function (path) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      var absolute = PATH_FS.resolve(UTF8ToString(path));
+      try {
+        FS.unlink(absolute);
+      } catch (error) {
+        return wakeUp(error.errno || {{{ cDefine('EIO') }}});
+      }
+      figgleberryFiles.removed(absolute).then(
+        function () { wakeUp(0); },
+        function () { wakeUp({{{ cDefine('EIO') }}}); });
+    });
+  },
+
+  // The user files' folder is this tab's working copy (MEMFS) of the page's storage (storage.js),
+  // which holds the truth for all tabs. A change the game makes between a file's lock and its
+  // fsync goes to storage as what it adds to the bytes seen at the lock, so that one transaction
+  // puts it after whatever another tab has added meanwhile.
+  $figgleberryFiles__deps: ['$FS', '$PATH', '$PATH_FS'],
   $figgleberryFiles__postset: 'Module["figgleberryFiles"] = figgleberryFiles;',
   $figgleberryFiles: {
     folder: '/figgleberry',
-    // Without IndexedDB (some private windows) the files live in this tab's memory only.
-    unavailable: false,
-    lockName: 'figgleberry-user-files',
-    release: null,
-    queue: null,
+    storage: null,
+    // Path -> the bytes storage held at the file's last lock or fsync.
+    seen: {},
 
-    // Before main: the folder, with what the browser has kept.
-    mount: function () {
+    // Before main: the folder, with the records storage keeps.
+    mount: function (storage) {
+      figgleberryFiles.storage = storage;
       FS.mkdir(figgleberryFiles.folder);
-      FS.mount(IDBFS, {}, figgleberryFiles.folder);
-      // A removed file must leave storage too, or the next lock would read it back.
-      var unlink = FS.unlink;
-      FS.unlink = function (path) {
-        unlink(path);
-        var absolute = PATH_FS.resolve(path);
-        if (absolute.startsWith(figgleberryFiles.folder + '/')) figgleberryFiles.removed(absolute);
-      };
-      return figgleberryFiles.run(function () { return figgleberryFiles.reread(null, null); }).catch(function (error) {
-        figgleberryFiles.unavailable = true;
-        throw error;
-      });
-    },
-
-    // One storage step after the other within this tab.
-    run: function (step) {
-      var result = (figgleberryFiles.queue || Promise.resolve()).then(step);
-      figgleberryFiles.queue = result.catch(function () {});
-      return result;
-    },
-
-    mountPoint: function () {
-      return FS.lookupPath(figgleberryFiles.folder).node.mount;
-    },
-
-    // The lock is held only while a line is added, a few milliseconds: a tab that waits longer
-    // than `patience` gives up (the game reports the file as locked), and a holder that somehow
-    // never stores lets go after as long.
-    patience: 3000,
-    watchdog: null,
-
-    acquire: function () {
-      if (figgleberryFiles.release || !navigator.locks) return Promise.resolve();
-      return new Promise(function (granted, failed) {
-        var options = window.AbortSignal && AbortSignal.timeout ? { signal: AbortSignal.timeout(figgleberryFiles.patience) } : {};
-        navigator.locks.request(figgleberryFiles.lockName, options, function () {
-          return new Promise(function (release) {
-            figgleberryFiles.release = release;
-            figgleberryFiles.watchdog = setTimeout(figgleberryFiles.letGo, figgleberryFiles.patience);
-            granted();
+      return storage.names().then(function (names) {
+        return Promise.all(names.map(function (name) {
+          return storage.read(name).then(function (bytes) {
+            if (bytes) FS.writeFile(figgleberryFiles.folder + '/' + name, bytes);
           });
-        }).catch(failed);
+        }));
       });
     },
 
-    letGo: function () {
-      clearTimeout(figgleberryFiles.watchdog);
-      var release = figgleberryFiles.release;
-      figgleberryFiles.release = null;
-      if (release) release();
+    inFolder: function (path) {
+      return path.startsWith(figgleberryFiles.folder + '/');
     },
 
-    // Memory takes what storage holds. A file this tab has just made (`kept`) is not in storage
-    // yet and stays; a file this tab has just removed (`gone`) stays removed.
-    reread: function (kept, gone) {
-      if (figgleberryFiles.unavailable) return Promise.resolve();
-      var mount = figgleberryFiles.mountPoint();
-      return new Promise(function (done, failed) {
-        IDBFS.getLocalSet(mount, function (error, local) {
-          if (error) return failed(error);
-          IDBFS.getRemoteSet(mount, function (error, remote) {
-            if (error) return failed(error);
-            if (kept && local.entries[kept] && !remote.entries[kept]) remote.entries[kept] = local.entries[kept];
-            if (gone) delete remote.entries[gone];
-            IDBFS.reconcile(remote, local, function (error) { error ? failed(error) : done(); });
-          });
+    // The copy becomes the record as stored; a record another tab removed leaves it empty.
+    refresh: function (path) {
+      if (!figgleberryFiles.inFolder(path)) return Promise.resolve();
+      return figgleberryFiles.storage.read(PATH.basename(path)).then(function (bytes) {
+        var record = bytes || new Uint8Array(0);
+        FS.writeFile(path, record);
+        figgleberryFiles.seen[path] = record;
+      });
+    },
+
+    keep: function (path) {
+      if (!figgleberryFiles.inFolder(path)) return Promise.resolve();
+      var now = FS.readFile(path);
+      var before = figgleberryFiles.seen[path] || new Uint8Array(0);
+      var same = 0;
+      while (same < before.length && same < now.length && before[same] === now[same]) ++same;
+      // What the game cut (a mark of the file's end) and what it added after.
+      return figgleberryFiles.storage.append(PATH.basename(path), now.subarray(same), before.subarray(same))
+        .then(function (record) {
+          figgleberryFiles.seen[path] = record;
         });
-      });
-    },
-
-    write: function () {
-      if (figgleberryFiles.unavailable) return Promise.resolve();
-      var mount = figgleberryFiles.mountPoint();
-      return new Promise(function (done, failed) {
-        IDBFS.syncfs(mount, false, function (error) { error ? failed(error) : done(); });
-      });
-    },
-
-    // The lock is held from a file's opening for adding until its fsync; a file opened for reading
-    // only needs what storage holds at that moment.
-    lock: function (path, exclusive) {
-      return figgleberryFiles.run(function () {
-        return figgleberryFiles.acquire().then(function () {
-          return figgleberryFiles.reread(path, null);
-        }).then(function () {
-          if (!exclusive) figgleberryFiles.letGo();
-        }, function (error) {
-          figgleberryFiles.letGo();
-          throw error;
-        });
-      });
-    },
-
-    store: function (stream) {
-      // The folder's own fsync has nothing left to store: its file's fsync stored the name.
-      if (FS.isDir(stream.node.mode)) return Promise.resolve();
-      return figgleberryFiles.run(function () {
-        var held = figgleberryFiles.release !== null;
-        return figgleberryFiles.acquire().then(function () {
-          return held ? null : figgleberryFiles.reread(stream.path, null);
-        }).then(figgleberryFiles.write).finally(figgleberryFiles.letGo);
-      });
-    },
-
-    // For the parent's buttons: the names of the user files, one file's bytes, and a file loaded
-    // back, each as storage holds it at that moment, under the same lock as the game's own steps.
-    underLock: function (step) {
-      return figgleberryFiles.run(function () {
-        return figgleberryFiles.acquire().then(function () {
-          return figgleberryFiles.reread(null, null);
-        }).then(step).finally(figgleberryFiles.letGo);
-      });
-    },
-
-    names: function () {
-      return figgleberryFiles.underLock(function () {
-        return FS.readdir(figgleberryFiles.folder).filter(function (name) {
-          return FS.isFile(FS.stat(figgleberryFiles.folder + '/' + name).mode);
-        }).sort();
-      });
-    },
-
-    contents: function (name) {
-      return figgleberryFiles.underLock(function () {
-        return FS.readFile(figgleberryFiles.folder + '/' + name);
-      });
-    },
-
-    // A loaded file replaces the child's file of the same name in any letter case, as the game
-    // would find it.
-    load: function (name, bytes) {
-      return figgleberryFiles.underLock(function () {
-        var same = FS.readdir(figgleberryFiles.folder).filter(function (existing) {
-          return existing.toLowerCase() === name.toLowerCase();
-        }).sort();
-        var path = figgleberryFiles.folder + '/' + (same.length > 0 ? same[0] : name);
-        FS.writeFile(path, bytes);
-        return figgleberryFiles.write().then(function () { return PATH.basename(path); });
-      });
     },
 
     removed: function (path) {
-      figgleberryFiles.run(function () {
-        return figgleberryFiles.acquire().then(function () {
-          return figgleberryFiles.reread(null, path);
-        }).then(figgleberryFiles.write).finally(figgleberryFiles.letGo);
-      });
+      delete figgleberryFiles.seen[path];
+      if (!figgleberryFiles.inFolder(path)) return Promise.resolve();
+      return figgleberryFiles.storage.remove(PATH.basename(path));
     },
   },
 });

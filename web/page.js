@@ -8,6 +8,7 @@ import { createSound } from './sound.js';
 import { print } from './printing.js';
 import { createChildFiles } from './child-files.js';
 import { offerKeepingRecords } from './keep-records.js';
+import { openStorage } from './storage.js';
 
 const game = document.getElementById('game');
 const invitation = document.getElementById('start');
@@ -19,7 +20,9 @@ let finished = false;
 const screen = createScreen(document.getElementById('screen'));
 const mirror = createMirror(document.getElementById('screen-text'));
 const sound = createSound();
-const childFiles = createChildFiles(() => Module.figgleberryFiles);
+// Opened at once, so that the program finds its files as soon as it is loaded.
+const opening = openStorage();
+const childFiles = createChildFiles(opening);
 const keys = createKeys({
   started: () => started,
   finished: () => finished,
@@ -50,6 +53,15 @@ function goodbye(message) {
   if (document.fullscreenElement) document.exitFullscreen();
 }
 
+// Whatever keeps the game from loading is said where the child would press to play.
+function showLoadFailure(reason) {
+  invitation.textContent = `The game could not be loaded: ${reason}. Reload the page, or open it in a tab of its own.`;
+  invitation.setAttribute('role', 'alert');
+}
+
+document.querySelector('script[src="figgleberry.js"]')?.addEventListener('error', () => {
+  showLoadFailure('its program did not arrive');
+});
 invitation.addEventListener('pointerdown', (event) => {
   event.preventDefault();
   requestStart();
@@ -83,8 +95,8 @@ window.figgleberry = {
 window.Module = {
   preRun: [() => {
     Module.addRunDependency('user-files');
-    Module.figgleberryFiles.mount().catch((error) => {
-      console.error('figgleberry: the browser keeps no files', error);
+    opening.then((files) => Module.figgleberryFiles.mount(files)).catch((error) => {
+      console.error('figgleberry: the user files could not be read', error);
     }).finally(() => {
       Module.removeRunDependency('user-files');
     });
@@ -96,6 +108,7 @@ window.Module = {
     childFiles.list();
     if (startWanted) begin();
   },
+  onAbort: () => showLoadFailure('its program did not start here'),
   print: (text) => console.log(text),
   printErr: (text) => console.warn(text),
 };

@@ -6,8 +6,11 @@ const VERSION = '@FIGGLEBERRY_SITE_VERSION@';
 const CACHE = `figgleberry-${VERSION}`;
 const FILES = ['./', @FIGGLEBERRY_KEPT_FILES@];
 
+// From the server itself, past the browser's own cache: a web host may let it keep the old files
+// for days, and the new version would be filled with them.
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  const requests = FILES.map((file) => new Request(file, { cache: 'reload' }));
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(requests)).then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {

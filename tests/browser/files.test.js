@@ -1,5 +1,6 @@
-// A parent's buttons below the game: a child's file downloaded as the game keeps it, and a file
-// loaded back that the game then finds whatever the letter case.
+// The child's file in the browser: E empties it and the game goes on; a browser that keeps no site
+// data plays from memory and says so once; a parent's buttons below the game download a file byte
+// for byte and load back only what could be a child's record, asking before one is replaced.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
@@ -7,6 +8,8 @@ const fs = require('fs');
 const path = require('path');
 const { openSiteAndBrowser } = require('./lib/site_and_browser');
 const game = require('./lib/game');
+
+const NO_RECORDS = 'This browser keeps no records: the child\'s missed problems are forgotten when the page closes.';
 
 async function waitForFile(file, timeout = 10000) {
   const deadline = Date.now() + timeout;
@@ -18,9 +21,74 @@ async function waitForFile(file, timeout = 10000) {
   throw new Error(`no download at ${file}`);
 }
 
+// Chooses `file` in the page's Load a file button.
+async function loadFile(page, file) {
+  const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#upload-label')]);
+  await chooser.accept([file]);
+}
+
+async function fileNote(page, pattern) {
+  await page.waitForFunction((source) => new RegExp(source).test(document.getElementById('file-note').textContent),
+                             { timeout: 10000, polling: 25 }, pattern.source);
+  return page.$eval('#file-note', (note) => note.textContent);
+}
+
+function temporaryFolder() {
+  return fs.mkdtempSync(path.join(os.tmpdir(), 'figgleberry-files-'));
+}
+
+test('E empties the child\'s file and goes back to the menu; the next miss is the file\'s one line', async () => {
+  const { site, browser, close } = await openSiteAndBrowser();
+  try {
+    const page = await game.openGame(browser, site.url);
+    await game.playAs(page, 'Jenny');
+    await game.missOneAddition(page);
+    await game.typeKeys(page, 'E\r');
+    await page.waitForFunction(() => document.getElementById('screen-text').textContent.includes('All  Done'),
+                               { timeout: 15000, polling: 25 });
+    await game.waitForRow(page, 17, 'what');
+    // Long enough for anything the removal may still have queued.
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    assert.deepStrictEqual(await game.storedFile(page, 'Jenny.DAT'), []);
+    const line = await game.missOneAddition(page);
+    assert.deepStrictEqual(await game.storedFile(page, 'Jenny.DAT'), Array.from(Buffer.from(line, 'latin1')));
+    assert.strictEqual(await page.$eval('#goodbye', (goodbye) => goodbye.hidden), true);
+    assert.deepStrictEqual(page.errors, []);
+  } finally {
+    await close();
+  }
+});
+
+// Site data blocked as a school's policy blocks it: the browser's own setting for cookies and site
+// data, in the profile before the start.
+test('with site data blocked the game plays from memory and the page says once that nothing is kept', async () => {
+  const blocked = { profile: { default_content_setting_values: { cookies: 2 } } };
+  const { site, browser, close } = await openSiteAndBrowser({ launching: { preferences: blocked } });
+  try {
+    const page = await game.openGame(browser, site.url);
+    const started = Date.now();
+    await game.playAs(page, 'Jenny');
+    // No wait on the storage: the name to the menu takes what it takes with storage.
+    assert.ok(Date.now() - started < 5000, `${Date.now() - started} ms to the menu`);
+    const line = await game.missOneAddition(page);
+    const printed = await game.printMissedList(page);
+    assert.ok(printed.includes(line.trim()), printed);
+    const said = await page.evaluate(() => document.body.innerText);
+    assert.strictEqual(said.split(NO_RECORDS).length - 1, 1, said);
+    // Outside the game's screen, and not a notice on it.
+    assert.strictEqual(await page.$eval('#screen-text', (mirror) => mirror.textContent.includes('protected')), false);
+  } finally {
+    await close();
+  }
+});
+
 test('a child\'s file downloads byte for byte, and a loaded file is the child\'s record', async () => {
   const { site, browser, close } = await openSiteAndBrowser();
+<<<<<<< HEAD
   const downloads = browser.downloads;
+=======
+  const downloads = temporaryFolder();
+>>>>>>> main
   try {
     const page = await game.openGame(browser, site.url);
     await game.playAs(page, 'Jenny');
@@ -33,9 +101,8 @@ test('a child\'s file downloads byte for byte, and a loaded file is the child\'s
     // Another child's file, from another computer, in another letter case.
     const loaded = path.join(downloads, 'TOM.DAT');
     fs.writeFileSync(loaded, ' 3 x 4 =\r\n 8 / 2 =\r\n', 'latin1');
-    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#upload-label')]);
-    await chooser.accept([loaded]);
-    await page.waitForFunction(() => /TOM\.DAT loaded/.test(document.getElementById('file-note').textContent));
+    await loadFile(page, loaded);
+    await fileNote(page, /TOM\.DAT loaded/);
     await game.changeUser(page, 'Tom');
     const printed = await game.printMissedList(page);
     assert.match(printed, / 3 x 4 =\s+ 8 \/ 2 =/);
@@ -44,5 +111,59 @@ test('a child\'s file downloads byte for byte, and a loaded file is the child\'s
     assert.deepStrictEqual(names, ['Jenny.DAT', 'TOM.DAT']);
   } finally {
     await close();
+  }
+});
+
+// What cannot be a child's record is refused with the reason, and the record stays as it was.
+const refused = [
+  { what: 'random bytes', name: 'Jenny.DAT', bytes: () => Buffer.from(Array.from({ length: 3000 }, (_, i) => (i * 7919 + 13) % 256)),
+    reason: /Jenny\.DAT is not a child's record: it is not text/ },
+  { what: 'a file over 1 MB', name: 'Jenny.DAT', bytes: () => Buffer.from(' 1 + 1 =\r\n'.repeat(110000), 'latin1'),
+    reason: /Jenny\.DAT is not a child's record: it is larger than 1 MB/ },
+  { what: 'a name that is no child\'s', name: 'notes.txt', bytes: () => Buffer.from(' 1 + 1 =\r\n', 'latin1'),
+    reason: /notes\.txt is not a child's file \(NAME\.DAT\)/ },
+];
+
+test('Load a file refuses what cannot be a record and asks before replacing a child\'s record', async () => {
+  const { site, browser, close } = await openSiteAndBrowser();
+  const folder = temporaryFolder();
+  try {
+    const page = await game.openGame(browser, site.url);
+    await game.playAs(page, 'Jenny');
+    const line = await game.missOneAddition(page);
+    const kept = Array.from(Buffer.from(line, 'latin1'));
+    let asked = [];
+    let answer = false;
+    page.on('dialog', (dialog) => {
+      asked.push(dialog.message());
+      answer ? dialog.accept() : dialog.dismiss();
+    });
+    for (const { what, name, bytes, reason } of refused) {
+      const file = path.join(folder, name);
+      fs.writeFileSync(file, bytes());
+      await loadFile(page, file);
+      await fileNote(page, reason);
+      assert.deepStrictEqual(asked, [], what);
+      assert.deepStrictEqual(await game.storedFile(page, 'Jenny.DAT'), kept, what);
+      fs.rmSync(file);
+    }
+
+    // A real record of the same child, in another letter case: asked first; No keeps the old one.
+    const other = path.join(folder, 'JENNY.DAT');
+    fs.writeFileSync(other, ' 7 x 8 =\r\n', 'latin1');
+    await loadFile(page, other);
+    await fileNote(page, /JENNY\.DAT not loaded/);
+    assert.strictEqual(asked.length, 1);
+    assert.match(asked[0], /Jenny\.DAT/);
+    assert.deepStrictEqual(await game.storedFile(page, 'Jenny.DAT'), kept);
+    asked = [];
+    answer = true;
+    await loadFile(page, other);
+    await fileNote(page, /Jenny\.DAT loaded/);
+    assert.strictEqual(asked.length, 1);
+    assert.deepStrictEqual(await game.storedFile(page, 'Jenny.DAT'), Array.from(Buffer.from(' 7 x 8 =\r\n', 'latin1')));
+  } finally {
+    await close();
+    fs.rmSync(folder, { recursive: true, force: true });
   }
 });

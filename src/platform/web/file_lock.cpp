@@ -1,7 +1,7 @@
 // The user files' lock, for two tabs of one child. Emscripten's flock pretends to succeed and each
-// tab keeps its own copy of the files in memory; this one waits for a lock that spans the tabs
-// (the Web Locks API) and re-reads the file from the browser's storage, so that a line another tab
-// added is there before this tab adds its own. The file's fsync stores it and lets the lock go.
+// tab keeps its own copy of the files in memory; this one first brings the tab's copy of the file
+// up to what the browser's storage holds, so that a line another tab added is there before this
+// tab reads or adds to it. Nothing waits: each change reaches storage as one transaction of its own.
 
 #include <sys/file.h>
 
@@ -13,7 +13,7 @@ extern "C" int flock(int descriptor, int operation) {
     if ((operation & LOCK_UN) != 0) {
         return 0;
     }
-    const int error = figgleberry_lock_files(descriptor, (operation & LOCK_EX) != 0 ? 1 : 0);
+    const int error = figgleberry_lock_files(descriptor);
     if (error != 0) {
         errno = error;
         return -1;

@@ -27,9 +27,11 @@ int figgleberry_sound_runs();
 void figgleberry_walk_tones_after(double milliseconds);
 // Prints a page of text through the browser's print dialog.
 void figgleberry_print(const char* text);
-// Suspends until this tab holds the user files' cross-tab lock and has re-read the file behind
-// `descriptor` from storage; 0, or an errno value.
-int figgleberry_lock_files(int descriptor, int exclusive);
+// Suspends until this tab's copy of the file behind `descriptor` holds what the browser's storage
+// holds; 0, or an errno value.
+int figgleberry_lock_files(int descriptor);
+// Suspends until the file at `path` is removed, from the browser's storage too; 0, or an errno value.
+int figgleberry_remove_file(const char* path);
 // The game has ended: the page says goodbye (with `message`, when there is one).
 void figgleberry_goodbye(const char* message);
 }

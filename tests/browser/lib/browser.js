@@ -10,6 +10,7 @@ const BROWSER = process.env.FIGGLEBERRY_BROWSER || 'chromium';
 const CHROMIUM = process.env.FIGGLEBERRY_CHROMIUM || '/usr/bin/chromium';
 const FIREFOX = process.env.FIGGLEBERRY_FIREFOX || '/usr/bin/firefox-esr';
 
+<<<<<<< HEAD
 // Nothing that reaches out to the network by itself.
 const FIREFOX_PREFERENCES = {
   'app.update.enabled': false,
@@ -23,9 +24,20 @@ const FIREFOX_PREFERENCES = {
 
 function chromiumOptions(profile) {
   // No sandbox only where chromium refuses one, as root.
+=======
+// A fresh profile each time, nothing that reaches out to the network by itself; no sandbox only
+// where chromium refuses one, as root. `args` are further command-line switches; `preferences`
+// are written into the profile before the start, as the browser's own settings page would.
+async function launchBrowser({ args: extra = [], preferences = null } = {}) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'figgleberry-chromium-'));
+  if (preferences) {
+    fs.mkdirSync(path.join(profile, 'Default'));
+    fs.writeFileSync(path.join(profile, 'Default', 'Preferences'), JSON.stringify(preferences));
+  }
+>>>>>>> main
   const args = [
     '--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--disable-quic', `--user-data-dir=${profile}`,
+    '--disable-component-update', '--disable-sync', '--disable-quic', `--user-data-dir=${profile}`, ...extra,
   ];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   return { executablePath: CHROMIUM, args, headless: true, protocolTimeout: 60000 };

@@ -4,12 +4,16 @@ const test = require('node:test');
 const { launchBrowser } = require('./browser');
 const { SITE, serveSite } = require('./site_server');
 
-// Serves the built site and launches a browser; `close` ends both.
-async function openSiteAndBrowser() {
-  const site = await serveSite(SITE);
+// Serves the built site (or `folder`) and launches a browser; `close` ends both. `host` serves it
+// under that name, which the browser maps to this machine; `serving` and `launching` pass on to
+// serveSite and launchBrowser.
+async function openSiteAndBrowser({ folder = SITE, host = null, serving = {}, launching = {} } = {}) {
+  const site = await serveSite(folder, host ? { ...serving, host } : serving);
   let browser;
   try {
-    browser = await launchBrowser();
+    const args = [...(launching.args || [])];
+    if (host) args.push(`--host-resolver-rules=MAP ${host} 127.0.0.1`);
+    browser = await launchBrowser({ ...launching, args });
   } catch (error) {
     site.close();
     throw error;

@@ -16,9 +16,25 @@ const TYPES = {
   '.webmanifest': 'application/manifest+json',
 };
 
-function serveSite(folder) {
+// What a response says about caching. `revalidate`: every fetch asks the server again. `ordinary`:
+// as a typical web host serves files copied there a month ago, fresh for a day in the browser's
+// own cache.
+const MONTH = 30 * 24 * 3600 * 1000;
+const CACHING = {
+  revalidate: () => ({ 'Cache-Control': 'no-cache' }),
+  ordinary: (file) => ({
+    'Cache-Control': 'public, max-age=86400',
+    'Last-Modified': new Date(fs.statSync(file).mtimeMs - MONTH).toUTCString(),
+  }),
+};
+
+// `host`: the name the site's address carries, which the browser must map to this machine (no
+// name is looked up). `log` collects the paths asked for.
+function serveSite(folder, { caching = 'revalidate', host = '127.0.0.1' } = {}) {
+  const log = [];
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://localhost');
+    log.push(url.pathname);
     const relative = decodeURIComponent(url.pathname).replace(/^\/+/, '') || 'index.html';
     const file = path.join(folder, path.normalize(relative));
     if (!file.startsWith(folder) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
@@ -28,13 +44,13 @@ function serveSite(folder) {
     }
     response.writeHead(200, {
       'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-      'Cache-Control': 'no-cache',
+      ...CACHING[caching](file),
     });
     fs.createReadStream(file).pipe(response);
   });
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {
-      resolve({ url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() });
+      resolve({ url: `http://${host}:${server.address().port}/`, log, close: () => server.close() });
     });
   });
 }
