@@ -5,6 +5,7 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const { openSiteAndBrowser } = require('./lib/site_and_browser');
 const game = require('./lib/game');
@@ -63,7 +64,9 @@ test('E empties the child\'s file and goes back to the menu; the next miss is th
 // data, in the profile before the start.
 test('with site data blocked the game plays from memory and the page says once that nothing is kept', async () => {
   const blocked = { profile: { default_content_setting_values: { cookies: 2 } } };
-  const { site, browser, close } = await openSiteAndBrowser({ launching: { preferences: blocked } });
+  const { site, browser, close } = await openSiteAndBrowser({
+    launching: { preferences: blocked, firefoxPreferences: { 'network.cookie.cookieBehavior': 2 } },
+  });
   try {
     const page = await game.openGame(browser, site.url);
     const started = Date.now();
@@ -84,11 +87,7 @@ test('with site data blocked the game plays from memory and the page says once t
 
 test('a child\'s file downloads byte for byte, and a loaded file is the child\'s record', async () => {
   const { site, browser, close } = await openSiteAndBrowser();
-<<<<<<< HEAD
   const downloads = browser.downloads;
-=======
-  const downloads = temporaryFolder();
->>>>>>> main
   try {
     const page = await game.openGame(browser, site.url);
     await game.playAs(page, 'Jenny');

@@ -10,7 +10,6 @@ const BROWSER = process.env.FIGGLEBERRY_BROWSER || 'chromium';
 const CHROMIUM = process.env.FIGGLEBERRY_CHROMIUM || '/usr/bin/chromium';
 const FIREFOX = process.env.FIGGLEBERRY_FIREFOX || '/usr/bin/firefox-esr';
 
-<<<<<<< HEAD
 // Nothing that reaches out to the network by itself.
 const FIREFOX_PREFERENCES = {
   'app.update.enabled': false,
@@ -22,19 +21,13 @@ const FIREFOX_PREFERENCES = {
   'network.connectivity-service.enabled': false,
 };
 
-function chromiumOptions(profile) {
-  // No sandbox only where chromium refuses one, as root.
-=======
-// A fresh profile each time, nothing that reaches out to the network by itself; no sandbox only
-// where chromium refuses one, as root. `args` are further command-line switches; `preferences`
-// are written into the profile before the start, as the browser's own settings page would.
-async function launchBrowser({ args: extra = [], preferences = null } = {}) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'figgleberry-chromium-'));
+// `preferences` are written into the profile before the start, as the browser's own settings page
+// would. No sandbox only where chromium refuses one, as root.
+function chromiumOptions(profile, extra, preferences) {
   if (preferences) {
     fs.mkdirSync(path.join(profile, 'Default'));
     fs.writeFileSync(path.join(profile, 'Default', 'Preferences'), JSON.stringify(preferences));
   }
->>>>>>> main
   const args = [
     '--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--disable-quic', `--user-data-dir=${profile}`, ...extra,
@@ -56,7 +49,7 @@ function firefoxDownloads(folder) {
 
 // Headless chromium answers a print dialog at once; Firefox would wait for someone to close it, so
 // its printouts go silently to a PDF file in the profile.
-function firefoxOptions(profile) {
+function firefoxOptions(profile, preferences) {
   const printer = 'Mozilla_Save_to_PDF';
   const printing = {
     'print.always_print_silent': true,
@@ -67,14 +60,18 @@ function firefoxOptions(profile) {
   };
   return {
     browser: 'firefox', executablePath: FIREFOX, headless: true, protocolTimeout: 60000,
-    userDataDir: profile, extraPrefsFirefox: { ...FIREFOX_PREFERENCES, ...printing, ...firefoxDownloads(path.join(profile, 'downloads')) },
+    userDataDir: profile,
+    extraPrefsFirefox: { ...FIREFOX_PREFERENCES, ...printing, ...firefoxDownloads(path.join(profile, 'downloads')), ...preferences },
   };
 }
 
-// A fresh profile each time. What the pages download lands in `browser.downloads`.
-async function launchBrowser() {
+// A fresh profile each time. `args` are further command-line switches of chromium, `preferences`
+// its settings and `firefoxPreferences` Firefox's. What the pages download lands in
+// `browser.downloads`.
+async function launchBrowser({ args = [], preferences = null, firefoxPreferences = {} } = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), `figgleberry-${BROWSER}-`));
-  const options = BROWSER === 'firefox' ? firefoxOptions(profile) : chromiumOptions(profile);
+  const options = BROWSER === 'firefox' ? firefoxOptions(profile, firefoxPreferences)
+    : chromiumOptions(profile, args, preferences);
   const browser = await puppeteer.launch(options);
   browser.downloads = path.join(profile, 'downloads');
   fs.mkdirSync(browser.downloads, { recursive: true });
