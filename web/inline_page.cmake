@@ -29,7 +29,7 @@ endfunction()
 
 replace_tag([[<link rel="manifest" href="manifest.webmanifest">]] "")
 replace_tag([[<link rel="icon" href="nimbo.png">]] "")
-replace_tag([[  <a href="help.html" target="_blank">Help</a>]] "")
+replace_tag([[<a href="help.html" target="_blank">Help</a>]] "")
 replace_tag([[<link rel="stylesheet" href="style.css">]] "<style>\n${style}</style>")
 # The bundle runs before the program, as the module runs before the deferred program on the site.
 replace_tag([[<script type="module" src="page.js"></script>]]

@@ -54,8 +54,9 @@ export function createKeys(page) {
 
   // --- the keypad, for a tablet or a phone ----------------------------------------------------
   // Shown once the screen is touched and the page has seen no key of a real keyboard; a real key
-  // hides it again. Digits, Enter, Backspace and Esc answer every field; ABC gives the letters of
-  // the name and the menus.
+  // hides it again. It offers the keys of the field that waits: the digits for a number, the
+  // letters for a name or a menu; the other half is one tap away, and Enter, Backspace and Esc are
+  // always there.
   function buildLetterKeys() {
     const letters = document.getElementById('letter-keys');
     for (let code = 65; code <= 90; ++code) {
@@ -70,15 +71,26 @@ export function createKeys(page) {
     if (event.pointerType === 'touch' && !sawRealKey && !page.finished()) keypad.hidden = false;
   }
 
+  function showLetters(shown) {
+    document.getElementById('letter-keys').hidden = !shown;
+    document.getElementById('digit-keys').hidden = shown;
+    document.getElementById('letters-or-digits').textContent = shown ? '123' : 'ABC';
+  }
+
+  // What the waiting field takes: 'digits', 'menu-letter', 'name', or 'any' (no field: the keys
+  // shown stay).
+  function awaitKeys(kind) {
+    keypad.dataset.awaits = kind;
+    if (kind === 'digits') showLetters(false);
+    else if (kind === 'menu-letter' || kind === 'name') showLetters(true);
+  }
+
   function onKeypad(event) {
     const button = event.target.closest('button');
     if (!button) return;
     event.preventDefault();
     if (button.id === 'letters-or-digits') {
-      const letters = document.getElementById('letter-keys');
-      letters.hidden = !letters.hidden;
-      document.getElementById('digit-keys').hidden = !letters.hidden;
-      button.textContent = letters.hidden ? 'ABC' : '123';
+      showLetters(document.getElementById('letter-keys').hidden);
       return;
     }
     if (!page.started()) {
@@ -97,6 +109,7 @@ export function createKeys(page) {
     waitForKey,
     waiting: () => queue.length > 0,
     take: () => queue.shift(),
+    awaitKeys,
     hideKeypad() {
       keypad.hidden = true;
     },

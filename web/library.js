@@ -6,7 +6,7 @@ mergeInto(LibraryManager.library, {
   $figgleberryMemory__postset:
     'Module["placeFrame"] = function (width, height) {' +
     '  var at = Module["_figgleberry_place_frame"](width, height) >> 2;' +
-    '  return [HEAP32[at], HEAP32[at + 1], HEAP32[at + 2], HEAP32[at + 3]];' +
+    '  return { x: HEAP32[at], y: HEAP32[at + 1], width: HEAP32[at + 2], height: HEAP32[at + 3], zoom: HEAP32[at + 4] };' +
     '};' +
     'Module["fillTones"] = function (count) {' +
     '  var at = Module["_figgleberry_fill_tones"](count);' +
@@ -53,6 +53,10 @@ mergeInto(LibraryManager.library, {
     return (key.control ? 1 : 0) | (key.alt ? 2 : 0);
   },
 
+  figgleberry_await_keys: function (keys) {
+    figgleberry.awaitKeys(['any', 'digits', 'menu-letter', 'name'][keys]);
+  },
+
   figgleberry_sound_rate: function () {
     return figgleberry.sound.rate();
   },
@@ -75,8 +79,8 @@ mergeInto(LibraryManager.library, {
 
   // Before a file is read or added to, this tab's copy takes what storage holds now: another tab
   // may have added a line since.
-  figgleberry_lock_files__deps: ['$figgleberryFiles'],
-  figgleberry_lock_files: function (descriptor) {
+  figgleberry_refresh_file__deps: ['$figgleberryFiles'],
+  figgleberry_refresh_file: function (descriptor) {
     return Asyncify.handleSleep(function (wakeUp) {
       var stream = FS.getStream(descriptor);
       if (!stream) return wakeUp({{{ cDefine('EBADF') }}});
@@ -118,15 +122,15 @@ mergeInto(LibraryManager.library, {
   },
 
   // The user files' folder is this tab's working copy (MEMFS) of the page's storage (storage.js),
-  // which holds the truth for all tabs. A change the game makes between a file's lock and its
-  // fsync goes to storage as what it adds to the bytes seen at the lock, so that one transaction
-  // puts it after whatever another tab has added meanwhile.
+  // which holds the truth for all tabs. A change the game makes between a file's flock (which
+  // refreshes it) and its fsync goes to storage as what it adds to the bytes seen at the flock, so
+  // that one transaction puts it after whatever another tab has added meanwhile.
   $figgleberryFiles__deps: ['$FS', '$PATH', '$PATH_FS'],
   $figgleberryFiles__postset: 'Module["figgleberryFiles"] = figgleberryFiles;',
   $figgleberryFiles: {
     folder: '/figgleberry',
     storage: null,
-    // Path -> the bytes storage held at the file's last lock or fsync.
+    // Path -> the bytes storage held at the file's last refresh or fsync.
     seen: {},
 
     // Before main: the folder, with the records storage keeps.

@@ -17,8 +17,8 @@ let runtimeReady = false;
 let startWanted = false;
 let finished = false;
 
-const screen = createScreen(document.getElementById('screen'));
-const mirror = createMirror(document.getElementById('screen-text'));
+const screen = createScreen(document.getElementById('screen'), game);
+const mirror = createMirror(document.getElementById('screen-text'), document.getElementById('screen-news'));
 const sound = createSound();
 // Opened at once, so that the program finds its files as soon as it is loaded.
 const opening = openStorage();
@@ -84,10 +84,8 @@ window.figgleberry = {
   waitForKey: keys.waitForKey,
   keyWaiting: keys.waiting,
   takeKey: keys.take,
-  print: (text) => print(text, () => {
-    window.focus();
-    screen.focus();
-  }),
+  awaitKeys: keys.awaitKeys,
+  print: (text) => print(text, () => window.focus()),
   goodbye,
 };
 

@@ -1,82 +1,161 @@
-// The text screen on the page's canvas: the canvas as large as the screen shows it in device
-// pixels, the frame placed in it, and the blink's two phases.
+// The text screen on the page's canvas. The canvas has exactly as many pixels as the device shows
+// in its box, so that nothing the browser does rescales it; the program says where the frame goes
+// and at which whole zoom its glyphs are drawn (then scaled down smoothly where that zoom is larger
+// than the place). Each phase of the blink is composed once per frame; a turn of the blink then
+// copies only the cells that blink.
 const blinkHalfPeriod = 250;
+const frameWidth = 640;
+const frameHeight = 400;
+// The smallest piece of the screen that can blink: a cell of the 80-column screen.
+const blockWidth = 8;
+const blockHeight = 16;
 
-function layer(image) {
-  const layerCanvas = document.createElement('canvas');
-  layerCanvas.width = image.width;
-  layerCanvas.height = image.height;
-  layerCanvas.getContext('2d').putImageData(image, 0, 0);
-  return layerCanvas;
+function canvasOf(width, height) {
+  const made = document.createElement('canvas');
+  made.width = width;
+  made.height = height;
+  return made;
 }
 
-// `placeFrame(width, height)` gives where the frame goes on a canvas of that size, as
-// [x, y, width, height], once the program is loaded.
-export function createScreen(canvas) {
+function layer(image) {
+  const glyphs = canvasOf(image.width, image.height);
+  glyphs.getContext('2d').putImageData(image, 0, 0);
+  return glyphs;
+}
+
+// The phase's picture exactly as it goes on the canvas at `placement`.
+function compose(glyphs, placement) {
+  const zoomed = canvasOf(frameWidth * placement.zoom, frameHeight * placement.zoom);
+  const zooming = zoomed.getContext('2d');
+  zooming.imageSmoothingEnabled = false;
+  zooming.drawImage(glyphs, 0, 0, zoomed.width, zoomed.height);
+  if (zoomed.width === placement.width && zoomed.height === placement.height) return zoomed;
+  const placed = canvasOf(placement.width, placement.height);
+  const placing = placed.getContext('2d');
+  placing.imageSmoothingEnabled = true;
+  placing.imageSmoothingQuality = 'high';
+  placing.drawImage(zoomed, 0, 0, placed.width, placed.height);
+  return placed;
+}
+
+// The stretches of each row of blocks where the two phases differ, in frame pixels.
+function blinkingBlocks(shown, hidden) {
+  const a = new Uint32Array(shown.data.buffer, shown.data.byteOffset, shown.width * shown.height);
+  const b = new Uint32Array(hidden.data.buffer, hidden.data.byteOffset, hidden.width * hidden.height);
+  const differs = (blockX, blockY) => {
+    for (let y = blockY * blockHeight; y < (blockY + 1) * blockHeight; ++y) {
+      for (let x = blockX * blockWidth; x < (blockX + 1) * blockWidth; ++x) {
+        if (a[y * shown.width + x] !== b[y * shown.width + x]) return true;
+      }
+    }
+    return false;
+  };
+  const stretches = [];
+  for (let blockY = 0; blockY < frameHeight / blockHeight; ++blockY) {
+    let first = -1;
+    for (let blockX = 0; blockX <= frameWidth / blockWidth; ++blockX) {
+      const blinks = blockX < frameWidth / blockWidth && differs(blockX, blockY);
+      if (blinks && first < 0) first = blockX;
+      if (!blinks && first >= 0) {
+        stretches.push({ x: first * blockWidth, y: blockY * blockHeight, width: (blockX - first) * blockWidth, height: blockHeight });
+        first = -1;
+      }
+    }
+  }
+  return stretches;
+}
+
+// A stretch of frame pixels as the canvas pixels it covers at `placement`, with a pixel more on
+// each side for what smoothing carries over from the blinking cells.
+function onCanvas(stretch, placement) {
+  const scaleX = placement.width / frameWidth;
+  const scaleY = placement.height / frameHeight;
+  const left = Math.max(Math.floor(stretch.x * scaleX) - 1, 0);
+  const top = Math.max(Math.floor(stretch.y * scaleY) - 1, 0);
+  const right = Math.min(Math.ceil((stretch.x + stretch.width) * scaleX) + 1, placement.width);
+  const bottom = Math.min(Math.ceil((stretch.y + stretch.height) * scaleY) + 1, placement.height);
+  return { x: left, y: top, width: right - left, height: bottom - top };
+}
+
+export function createScreen(canvas, box) {
   const drawing = canvas.getContext('2d', { alpha: false });
+  let layers = [];
   let phases = [];
+  let blinking = [];
   let placement = null;
   let placeFrame = null;
   let blinkTimer = null;
   let canvasSize = null;
 
+  function phaseNow() {
+    return phases.length > 1 ? Math.floor(performance.now() / blinkHalfPeriod) % 2 : 0;
+  }
+
   function place() {
     placement = placeFrame && canvasSize ? placeFrame(canvasSize[0], canvasSize[1]) : null;
+    phases = placement ? layers.map((glyphs) => compose(glyphs, placement)) : [];
   }
 
-  // The bars are painted only when the canvas changes size; a new frame or a blink phase redraws
-  // the frame alone.
-  function draw() {
-    if (!canvasSize || phases.length === 0 || !placement) return;
-    const phase = phases.length > 1 ? Math.floor(performance.now() / blinkHalfPeriod) % 2 : 0;
-    drawing.imageSmoothingEnabled = false;
-    drawing.drawImage(phases[phase], placement[0], placement[1], placement[2], placement[3]);
-  }
-
-  function paintBars() {
-    drawing.fillStyle = '#000';
-    drawing.fillRect(0, 0, canvas.width, canvas.height);
-  }
-
-  // The canvas has as many pixels as the screen shows there, so that the zoom is a whole number of
-  // real pixels per font pixel and nothing is smoothed.
-  function resizeTo(width, height) {
-    if (width === 0 || height === 0) return;
-    canvas.width = width;
-    canvas.height = height;
-    canvasSize = [width, height];
-    place();
-    paintBars();
-    draw();
-  }
-
-  function watchSize() {
-    if (!window.ResizeObserver) return;
-    const observer = new ResizeObserver((entries) => {
-      const entry = entries[0];
-      const ratio = window.devicePixelRatio || 1;
-      let width = Math.round(entry.contentRect.width * ratio);
-      let height = Math.round(entry.contentRect.height * ratio);
-      // The browser's own count of device pixels is exact where the product above is rounded;
-      // an emulated pixel ratio leaves it at CSS pixels, so it is taken only when it agrees.
-      const exact = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
-      if (exact && Math.abs(exact.inlineSize - width) <= 1 && Math.abs(exact.blockSize - height) <= 1) {
-        width = exact.inlineSize;
-        height = exact.blockSize;
-      }
-      resizeTo(width, height);
-    });
-    try {
-      observer.observe(canvas, { box: 'device-pixel-content-box' });
-    } catch (error) {
-      observer.observe(canvas);
-    }
+  function drawWhole() {
+    if (phases.length === 0) return;
+    drawing.drawImage(phases[phaseNow()], placement.x, placement.y);
   }
 
   function turnBlinkPhase() {
-    draw();
-    const now = performance.now();
-    blinkTimer = setTimeout(turnBlinkPhase, blinkHalfPeriod - (now % blinkHalfPeriod) + 1);
+    const phase = phases[phaseNow()];
+    if (phase) {
+      for (const stretch of blinking) {
+        const part = onCanvas(stretch, placement);
+        drawing.drawImage(phase, part.x, part.y, part.width, part.height,
+                          placement.x + part.x, placement.y + part.y, part.width, part.height);
+      }
+    }
+    blinkTimer = setTimeout(turnBlinkPhase, blinkHalfPeriod - (performance.now() % blinkHalfPeriod) + 1);
+  }
+
+  function resizeTo(width, height) {
+    if (width === 0 || height === 0) return;
+    if (canvasSize && canvasSize[0] === width && canvasSize[1] === height) return;
+    const ratio = window.devicePixelRatio || 1;
+    canvas.width = width;
+    canvas.height = height;
+    canvas.style.width = `${width / ratio}px`;
+    canvas.style.height = `${height / ratio}px`;
+    canvasSize = [width, height];
+    place();
+    drawing.fillStyle = '#000';
+    drawing.fillRect(0, 0, width, height);
+    drawWhole();
+  }
+
+  // The canvas takes the whole device pixels of its box: a fraction of one left over would make
+  // the browser rescale the canvas to the box and smear every glyph.
+  function watchSize() {
+    const measure = (entry) => {
+      const ratio = window.devicePixelRatio || 1;
+      const exact = entry && entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
+      const rect = box.getBoundingClientRect();
+      let width = Math.floor(rect.width * ratio + 0.01);
+      let height = Math.floor(rect.height * ratio + 0.01);
+      // The browser's own count is exact where the product is rounded; an emulated pixel ratio
+      // leaves it at CSS pixels, so it is taken only when it agrees.
+      if (exact && Math.abs(exact.inlineSize - width) <= 1 && Math.abs(exact.blockSize - height) <= 1) {
+        width = Math.min(width, exact.inlineSize);
+        height = Math.min(height, exact.blockSize);
+      }
+      resizeTo(width, height);
+    };
+    if (window.ResizeObserver) {
+      const observer = new ResizeObserver((entries) => measure(entries[0]));
+      try {
+        observer.observe(box, { box: 'device-pixel-content-box' });
+      } catch (error) {
+        observer.observe(box);
+      }
+    } else {
+      window.addEventListener('resize', () => measure(null));
+    }
+    measure(null);
   }
 
   watchSize();
@@ -86,23 +165,23 @@ export function createScreen(canvas) {
     placeWith(placer) {
       placeFrame = placer;
       place();
+      drawWhole();
     },
     // `hidden` is the other blink phase, or null when nothing blinks.
     showFrame(shown, hidden) {
-      phases = hidden ? [layer(shown), layer(hidden)] : [layer(shown)];
-      if (!placement) place();
-      draw();
+      // The images lie in the program's memory, which changes once it runs again: they are read now.
+      layers = hidden ? [layer(shown), layer(hidden)] : [layer(shown)];
+      blinking = hidden ? blinkingBlocks(shown, hidden) : [];
+      place();
+      drawWhole();
       clearTimeout(blinkTimer);
       blinkTimer = null;
-      if (hidden) turnBlinkPhase();
+      if (blinking.length > 0) turnBlinkPhase();
       window.dispatchEvent(new Event('figgleberry-frame'));
     },
     stop() {
       clearTimeout(blinkTimer);
       blinkTimer = null;
-    },
-    focus() {
-      canvas.focus();
     },
   };
 }

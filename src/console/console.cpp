@@ -158,6 +158,10 @@ void Console::discardHeldKey() {
     keyboard_.discardHeldKey();
 }
 
+void Console::awaitKeys(AwaitedKeys keys) {
+    keyboard_.awaitKeys(keys);
+}
+
 void Console::awaitKeyPress() {
     present();
     if (auto key = keyboard_.nextKey(std::nullopt)) {

@@ -35,6 +35,8 @@ public:
     std::string pollKey();
     // Drops the key the keyboard still holds undecided (see Keyboard::discardHeldKey).
     void discardHeldKey();
+    // Tells the keyboard what the waiting field takes (see Keyboard::awaitKeys).
+    void awaitKeys(AwaitedKeys keys);
     // Waits n seconds (n = 0: no limit) or until a key goes down during the wait; that key stays queued.
     void sleep(int seconds);
     float timeOfDay();

@@ -15,6 +15,11 @@ struct KeyPress {
     friend bool operator==(const KeyPress&, const KeyPress&) = default;
 };
 
+// What the field waiting for the child's keys takes, so that a keyboard drawn on a touch screen can
+// offer those keys first and a screen reader can say what is asked. Any: no field waits (a key
+// to go on, or nothing at all).
+enum class AwaitedKeys { Any, Digits, MenuLetter, Name };
+
 // Porting seam for the keyboard. nextKey() returns the next key press, blocking at most for
 // `timeout` (no timeout: until a key comes; zero: only what has already arrived). It must
 // block on its input rather than spin, so that an idle prompt costs no CPU.
@@ -26,6 +31,9 @@ public:
     // but not yet decided will become (a terminal's lone Esc, held to tell it from an arrow's
     // first byte) is dropped too when it is decided. A keyboard that holds nothing does nothing.
     virtual void discardHeldKey() {}
+    // From now on the program waits in a field that takes `keys`. A keyboard whose keys are all
+    // there at once (a real one) does nothing.
+    virtual void awaitKeys(AwaitedKeys keys) { static_cast<void>(keys); }
 };
 
 }  // namespace figgleberry

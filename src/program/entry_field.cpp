@@ -31,6 +31,30 @@ std::string readKey(Program& program) {
     return key;
 }
 
+AwaitedKeys awaitedKeysOf(FieldTarget target) {
+    switch (target) {
+        case FieldTarget::UserName: return AwaitedKeys::Name;
+        case FieldTarget::MenuChoice:
+        case FieldTarget::PrintChoice: return AwaitedKeys::MenuLetter;
+        case FieldTarget::HighestNumber:
+        case FieldTarget::TypedAnswer: break;
+    }
+    return AwaitedKeys::Digits;
+}
+
+// The keyboard knows what the field takes while it waits, however the field is left (Esc in
+// some fields throws).
+class AwaitingKeys {
+public:
+    AwaitingKeys(Console& console, AwaitedKeys keys) : console_(console) { console_.awaitKeys(keys); }
+    ~AwaitingKeys() { console_.awaitKeys(AwaitedKeys::Any); }
+    AwaitingKeys(const AwaitingKeys&) = delete;
+    AwaitingKeys& operator=(const AwaitingKeys&) = delete;
+
+private:
+    Console& console_;
+};
+
 void writeAt(Console& console, int row, int column, std::string_view text) {
     console.locate(row, column);
     console.printLine(text);
@@ -51,6 +75,7 @@ void storeResult(GameState& state, const EntryField& field, const std::string& t
 
 void readEntryField(Program& program, const EntryField& field) {
     Console& console = program.console;
+    const AwaitingKeys awaiting(console, awaitedKeysOf(field.target));
     // One slot per column from firstColumn to endColumn inclusive, all empty on every read.
     std::vector<std::string> slots(static_cast<std::size_t>(field.endColumn - field.firstColumn + 1));
     const auto slot = [&](int column) -> std::string& {

@@ -29,6 +29,7 @@ for (const { answer, note, buttonAfter } of answers) {
     await game.start(page);
     await game.waitForRow(page, 15, 'What is your first name?');
     assert.strictEqual(await page.evaluate(() => window.persistRequests), 0);
+    await game.openParentsTools(page);
     await page.click('#keep-records');
     await page.waitForFunction(() => document.getElementById('keep-note').textContent !== '');
     assert.strictEqual(await page.evaluate(() => window.persistRequests), 1);

@@ -3,7 +3,7 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const { shareSiteAndBrowser } = require('./lib/site_and_browser');
-const { readFrame, differences } = require('./lib/screen');
+const { readFrame, differences, GREETING } = require('./lib/screen');
 const game = require('./lib/game');
 
 const suite = shareSiteAndBrowser();
@@ -21,15 +21,7 @@ test('the greeting is drawn in Unifont glyphs and the VGA colours, zoomed whole 
   assert.deepStrictEqual([frame.width, frame.zoom], [1500, Math.floor(Math.min(1500 / 640, frame.height / 400))]);
   assert.ok(frame.bars.length > 0 && frame.bars.every((colour) => colour === 0), `bars ${frame.bars}`);
   assert.strictEqual(frame.smoothed, 0);
-  // Colour numbers: 10 light green, 15 white, 2 green.
-  const expected = [
-    [4, 4, 'HI!', 10, 2],
-    [6, 4, 'My name is', 15, 2],
-    [7, 4, 'Nimbo Slatewhisk,', 15, 2],
-    [11, 4, 'All my friends do.', 15, 2],
-    [15, 4, 'What is your first name?', 15, 2],
-  ];
-  const wrong = expected.flatMap(([row, column, text, fg, bg]) => differences(frame, row, column, text, fg, bg));
+  const wrong = GREETING.flatMap(([row, column, text, fg, bg]) => differences(frame, row, column, text, fg, bg));
   assert.deepStrictEqual(wrong, []);
   // The field's underscore blinks, white on green, while the program waits for the name.
   const phases = new Set();
@@ -40,10 +32,8 @@ test('the greeting is drawn in Unifont glyphs and the VGA colours, zoomed whole 
     await new Promise((resolve) => setTimeout(resolve, 60));
   }
   assert.deepStrictEqual([...phases].sort(), ['hidden', 'shown']);
-  // Screen readers get the same rows as text, announced as they change.
-  assert.strictEqual(await page.$eval('#screen-text', (mirror) => mirror.getAttribute('aria-live')), 'polite');
+  // Screen readers get the rows' words (reader.test.js).
   const rows = await game.screenRows(page);
-  assert.strictEqual(rows.length, 1 + 25 + 1);
   assert.match(rows[15], /What is your first name\?/);
   assert.match(rows[4], /HI!/);
   assert.deepStrictEqual(page.errors ?? [], []);

@@ -5,16 +5,17 @@ const assert = require('node:assert');
 const { openSiteAndBrowser } = require('./lib/site_and_browser');
 const game = require('./lib/game');
 
+// Taps each key, which the keypad must already show: it offers the keys of the waiting field.
 async function tapKeys(page, keys) {
   for (const key of keys) {
-    const letter = /^[A-Z]$/.test(key);
-    const lettersShown = await page.$eval('#letter-keys', (letters) => !letters.hidden);
-    if (letter !== lettersShown && key.length === 1) await page.tap('#letters-or-digits');
-    await page.tap(`#keypad button[data-key="${key}"]`);
+    const button = `#keypad button[data-key="${key}"]`;
+    await page.waitForFunction((selector) => document.querySelector(selector).checkVisibility(), { timeout: 5000 }, button)
+      .catch(() => assert.fail(`the keypad does not show ${key} for this field`));
+    await page.tap(button);
   }
 }
 
-test('the keypad types a name, a menu letter and an answer on a touch screen', async () => {
+test('the keypad offers each field its keys: letters for the name and the menu, digits for numbers', async () => {
   const { site, browser, close } = await openSiteAndBrowser();
   try {
     const page = await browser.newPage();
@@ -39,10 +40,14 @@ test('the keypad types a name, a menu letter and an answer on a touch screen', a
     // A wrong digit taken back, then the right answer.
     await tapKeys(page, ['7', 'Backspace', ...answer.split(''), 'Enter']);
     // Right: one correct, and the next question once the reaction is over.
-    await page.waitForFunction(() => /QUESTION\s+2\s+CORRECT\s+1/.test(
-      document.getElementById('screen-text').textContent.split('\n')[22]), { polling: 25, timeout: 15000 });
+    await game.waitForRows(page, (rows) => /QUESTION\s+2\s+CORRECT\s+1/.test(rows[23] || ''), 'the second question');
     await tapKeys(page, ['Escape']);
     await game.waitForRow(page, 17, 'TOM,');
+    // The name again after the numbers: letters again.
+    await tapKeys(page, ['C', 'Enter']);
+    await game.waitForRow(page, 15, 'What is your first name?');
+    await tapKeys(page, ['A', 'N', 'N', 'Enter']);
+    await game.waitForRow(page, 17, 'ANN,');
     assert.deepStrictEqual(page.errors ?? [], []);
   } finally {
     await close();

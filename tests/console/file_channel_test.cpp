@@ -207,6 +207,20 @@ TEST_F(FileChannelTest, ANameFindsAFileWhateverItsCase) {
     EXPECT_FALSE(std::filesystem::exists(file("JENNY.DAT")));
 }
 
+// Letter case is ignored over all of A to Z, its first and last letters too.
+TEST_F(FileChannelTest, NamesMatchWhateverTheCaseOfEachLetter) {
+    const struct {
+        const char* onDisk;
+        const char* asTyped;
+    } pairs[] = {{"ZOE.DAT", "zoe.DAT"}, {"zoe.DAT", "ZOE.DAT"}, {"Azra.DAT", "AZRA.DAT"}, {"Abe.DAT", "aBE.DAT"}};
+    for (const auto& pair : pairs) {
+        writeBytes(file(pair.onDisk), " 1 + 1 =\r\n");
+        EXPECT_EQ(errorNumberOf([&] { channel.openForInput(pair.asTyped); }), 0) << pair.asTyped;
+        channel.close();
+        std::filesystem::remove(file(pair.onDisk));
+    }
+}
+
 // The operation a DeviceError names for the stop's message ("Bad file mode in ..."), or "" when
 // `action` raises none.
 std::string whereOf(const std::function<void()>& action) {

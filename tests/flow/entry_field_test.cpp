@@ -123,6 +123,39 @@ TEST(EntryField, CursorBlinksWhiteOnGreenAndTypedCharactersAreWhite) {
     EXPECT_EQ(rig.cells(15, 30, 1), "_");
 }
 
+TEST(EntryField, TellsTheKeyboardWhatItTakesWhileItWaits) {
+    const struct {
+        const EntryField* field;
+        std::string keys;  // typed when the field waits
+        AwaitedKeys whileWaiting;
+    } cases[] = {
+        {&NameField, "Ann\r", AwaitedKeys::Name},
+        {&MenuLetterField, "A\r", AwaitedKeys::MenuLetter},
+        {&PrintLetterField, "\x1b", AwaitedKeys::MenuLetter},
+        {&HighestNumberField, "5\r", AwaitedKeys::Digits},
+        {&AnswerField, "12\r", AwaitedKeys::Digits},
+        // Left by the exception that ends the program.
+        {&NameField, "\x1b", AwaitedKeys::Name},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        ScriptedRig rig;
+        rig.program.console.setWidth(40);
+        std::optional<AwaitedKeys> seen;
+        rig.keyboard.respond = [&] {
+            if (seen) return;
+            seen = rig.keyboard.awaited;
+            rig.keys.type(c.keys);
+        };
+        try {
+            readEntryField(rig.program, *c.field);
+        } catch (const LeaveRequested&) {
+        }
+        EXPECT_EQ(seen, c.whileWaiting);
+        EXPECT_EQ(rig.keyboard.awaited, AwaitedKeys::Any) << "no field waits once it is read";
+    }
+}
+
 TEST(EntryField, EscInANameOrMenuFieldLeavesTheProgram) {
     for (const EntryField* field : {&NameField, &MenuLetterField}) {
         ScriptedRig rig;

@@ -42,8 +42,11 @@ public:
     explicit RespondingKeyboard(ScriptedKeyboard& script) : script_(script) {}
 
     std::optional<KeyPress> nextKey(std::optional<std::chrono::nanoseconds> timeout) override;
+    void awaitKeys(AwaitedKeys keys) override { awaited = keys; }
 
     std::function<void()> respond;
+    // What the program last said its waiting field takes.
+    AwaitedKeys awaited = AwaitedKeys::Any;
     // Far more than the longest session of the suite answers (a few quizzes of 25 questions).
     int responseLimit = 5000;
 

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "platform/cp437.h"
-#include "platform/glyphs/frame_placement.h"
 #include "platform/web/canvas_pixels.h"
 #include "platform/web/dom_keys.h"
 #include "platform/web/page_bridge.h"
+#include "platform/web/page_placement.h"
 
 namespace figgleberry {
 namespace {
@@ -62,6 +62,10 @@ std::optional<KeyPress> BrowserPage::takeKey() {
     return KeyPress{entryOfDomKey(key.data(), DomModifiers{(modifiers & 1) != 0, (modifiers & 2) != 0})};
 }
 
+void BrowserPage::awaitKeys(AwaitedKeys keys) {
+    figgleberry_await_keys(static_cast<int>(keys));
+}
+
 std::optional<KeyPress> BrowserPage::nextKey(std::optional<std::chrono::nanoseconds> timeout) {
     if (timeout && *timeout <= std::chrono::nanoseconds::zero()) {
         return figgleberry_key_waiting() != 0 ? takeKey() : std::nullopt;
@@ -78,13 +82,14 @@ std::optional<KeyPress> BrowserPage::nextKey(std::optional<std::chrono::nanoseco
 }  // namespace figgleberry
 
 // For the page, when its size changes: where the frame goes on a canvas of `width` x `height`
-// device pixels, as x, y, width and height.
+// device pixels, as x, y, width, height and the whole zoom to draw it at before it is placed.
 extern "C" EMSCRIPTEN_KEEPALIVE const int* figgleberry_place_frame(int width, int height) {
-    static int placement[4];
-    const auto place = figgleberry::placeFrame(width, height);
-    placement[0] = place.x;
-    placement[1] = place.y;
-    placement[2] = place.width;
-    placement[3] = place.height;
+    static int placement[5];
+    const auto placed = figgleberry::placeFrameOnPage(width, height);
+    placement[0] = placed.place.x;
+    placement[1] = placed.place.y;
+    placement[2] = placed.place.width;
+    placement[3] = placed.place.height;
+    placement[4] = placed.drawZoom;
     return placement;
 }

@@ -22,6 +22,7 @@ public:
 
     void present(const ScreenBuffer& screen) override;
     std::optional<KeyPress> nextKey(std::optional<std::chrono::nanoseconds> timeout) override;
+    void awaitKeys(AwaitedKeys keys) override;
 
 private:
     std::optional<KeyPress> takeKey();

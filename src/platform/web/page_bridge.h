@@ -18,6 +18,8 @@ int figgleberry_key_waiting();
 // Takes the oldest key: writes its `key` value, NUL-terminated, and returns its modifiers (bit 0
 // Ctrl, bit 1 Alt), or -1 when none is waiting.
 int figgleberry_take_key(char* key, int size);
+// The field now waiting takes `keys`: 0 any key (no field), 1 digits, 2 a menu's letter, 3 a name.
+void figgleberry_await_keys(int keys);
 // The sample rate of the page's Web Audio.
 int figgleberry_sound_rate();
 // Whether Web Audio runs (the page got its start gesture and the browser allows sound); if it does,
@@ -29,7 +31,7 @@ void figgleberry_walk_tones_after(double milliseconds);
 void figgleberry_print(const char* text);
 // Suspends until this tab's copy of the file behind `descriptor` holds what the browser's storage
 // holds; 0, or an errno value.
-int figgleberry_lock_files(int descriptor);
+int figgleberry_refresh_file(int descriptor);
 // Suspends until the file at `path` is removed, from the browser's storage too; 0, or an errno value.
 int figgleberry_remove_file(const char* path);
 // The game has ended: the page says goodbye (with `message`, when there is one).

@@ -17,22 +17,26 @@ async function openGame(browser, url, { width = 1000, height = 700, beforeLoad =
   return page;
 }
 
-// The rows of the screen as the page's text mirror has them (1-based rows).
+// The words of each row of the screen as the page's text for screen readers has them (1-based rows).
 async function screenRows(page) {
-  const text = await page.$eval('#screen-text', (mirror) => mirror.textContent);
-  return [''].concat(text.split('\n'));
+  return [''].concat(await page.$$eval('#screen-text [data-row]', (rows) => rows.map((row) => row.textContent)));
 }
 
-// Waits until row `row` contains `text`; fails with the whole screen after `timeout` ms.
-async function waitForRow(page, row, text, timeout = 15000) {
+// Waits until `holds(rows)`; fails with `what` and the whole screen after `timeout` ms.
+async function waitForRows(page, holds, what, timeout = 15000) {
   const deadline = Date.now() + timeout;
   let rows = [];
   while (Date.now() < deadline) {
     rows = await screenRows(page);
-    if ((rows[row] || '').includes(text)) return rows;
+    if (holds(rows)) return rows;
     await new Promise((resolve) => setTimeout(resolve, 25));
   }
-  throw new Error(`row ${row} never showed "${text}"; the screen was:\n${rows.join('\n')}`);
+  throw new Error(`${what} never came; the screen was:\n${rows.join('\n')}`);
+}
+
+// Waits until row `row` contains `text`.
+function waitForRow(page, row, text, timeout = 15000) {
+  return waitForRows(page, (rows) => (rows[row] || '').includes(text), `row ${row} with "${text}"`, timeout);
 }
 
 async function start(page) {
@@ -87,11 +91,15 @@ async function missOneAddition(page) {
   await typeKeys(page, `${right + 1}\r`);
   await waitForRow(page, 13, 'No');
   // The reaction goes; the next question asks; Esc leaves the quiz.
-  await page.waitForFunction(() => !document.getElementById('screen-text').textContent.split('\n')[12].includes('No'),
-                             { timeout: 15000, polling: 25 });
+  await waitForRows(page, (rows) => !(rows[13] || '').includes('No'), 'row 13 without "No"');
   await typeKeys(page, '\x1b');
   await waitForRow(page, 17, 'what');
   return ` ${first} + ${second} =\r\n`;
+}
+
+// Unfolds the parents' tools in the corner of the screen.
+async function openParentsTools(page) {
+  await page.$eval('#tools', (tools) => { tools.open = true; });
 }
 
 // The bytes of a user file as the browser's storage holds it, or null when it holds none.
@@ -112,5 +120,5 @@ async function storedFile(page, name) {
 }
 
 module.exports = {
-  openGame, screenRows, waitForRow, start, typeKeys, playAs, changeUser, printMissedList, missOneAddition, storedFile,
+  openGame, screenRows, waitForRows, waitForRow, start, typeKeys, playAs, changeUser, printMissedList, missOneAddition, openParentsTools, storedFile,
 };
