@@ -15,8 +15,9 @@ const NO_RECORDS = 'This browser keeps no records: the child\'s missed problems 
 async function waitForFile(file, timeout = 10000) {
   const deadline = Date.now() + timeout;
   while (Date.now() < deadline) {
-    // Firefox makes the file empty first and writes the download beside it, as NAME.part.
-    if (fs.existsSync(file) && !fs.existsSync(`${file}.part`)) return fs.readFileSync(file);
+    // Firefox makes the file empty first and writes the download beside it, as NAME.part; the
+    // downloads here are never empty.
+    if (fs.existsSync(file) && fs.statSync(file).size > 0 && !fs.existsSync(`${file}.part`)) return fs.readFileSync(file);
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
   throw new Error(`no download at ${file}`);
