@@ -5,6 +5,8 @@
 // silence; from then on they are heard. A few seconds after the last tune it is suspended and
 // nothing processes.
 
+import { ToneBuffers } from './tone-worklet.js';
+
 const WORKLET = 'tone-worklet.js';
 const PROCESSOR = 'figgleberry-tones';
 // 21 ms at 48 kHz. Four buffers ahead outlast a busy moment of this thread without the music
@@ -18,7 +20,7 @@ const SUSPEND_AFTER_QUIET_MS = 5000;
 function makeContext() {
   const Context = window.AudioContext || window.webkitAudioContext;
   try {
-    return Context && window.AudioWorkletNode ? new Context() : null;
+    return Context ? new Context() : null;
   } catch (error) {
     return null;
   }
@@ -33,9 +35,30 @@ function workletAddress() {
   return `data:text/javascript;charset=utf-8,${encodeURIComponent(inline.textContent)}`;
 }
 
+// The player on the audio thread, or where a page has no worklets (they need a secure context:
+// https, localhost or a file) the same buffers played on this thread. Resolves to a function that
+// takes the page's messages.
+function startPlayback(context, askForMore) {
+  if (!context.audioWorklet) {
+    const tones = new ToneBuffers(askForMore);
+    const processor = context.createScriptProcessor(BUFFER_SAMPLES, 0, 1);
+    processor.onaudioprocess = (event) => tones.play(event.outputBuffer.getChannelData(0));
+    processor.connect(context.destination);
+    return Promise.resolve((message) => tones.take(message));
+  }
+  return context.audioWorklet.addModule(workletAddress()).then(() => {
+    const node = new AudioWorkletNode(context, PROCESSOR, {
+      numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1],
+    });
+    node.port.onmessage = askForMore;
+    node.connect(context.destination);
+    return (message) => node.port.postMessage(message, message instanceof Float32Array ? [message.buffer] : []);
+  });
+}
+
 export function createSound() {
   const context = makeContext();
-  let node = null;
+  let post = null;
   // The context has run since the start gesture, so sound is allowed from now on.
   let allowed = false;
   // The program's samples are flowing to the worklet.
@@ -53,7 +76,7 @@ export function createSound() {
 
   // Whether the game is heard, for whoever looks at the page: said as soon as the context runs.
   function tell() {
-    document.body.dataset.sound = allowed && node ? 'on' : 'off';
+    document.body.dataset.sound = allowed && post ? 'on' : 'off';
   }
 
   function send() {
@@ -63,24 +86,19 @@ export function createSound() {
       stop();
       return;
     }
-    const copy = new Float32Array(samples);
-    node.port.postMessage(copy, [copy.buffer]);
+    post(new Float32Array(samples));
   }
 
   // The queue has been quiet for a while: what the worklet still holds is silence too.
   function stop() {
     pulling = false;
-    node.port.postMessage(null);
+    post(null);
     suspendLater();
   }
 
   if (context) {
-    context.audioWorklet.addModule(workletAddress()).then(() => {
-      node = new AudioWorkletNode(context, PROCESSOR, {
-        numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1],
-      });
-      node.port.onmessage = send;
-      node.connect(context.destination);
+    startPlayback(context, send).then((poster) => {
+      post = poster;
       if (allowed) tell();
     }, (error) => console.warn('figgleberry: no sound', error));
     context.addEventListener('statechange', () => {
@@ -101,12 +119,12 @@ export function createSound() {
       return context ? context.sampleRate : 48000;
     },
     runs() {
-      if (!allowed || !node) return false;
+      if (!allowed || !post) return false;
       clearTimeout(suspendTimer);
       suspendTimer = null;
       if (!pulling) {
         pulling = true;
-        node.port.postMessage(BUFFERS_AHEAD);
+        post(BUFFERS_AHEAD);
         if (context.state !== 'running') context.resume();
       }
       return true;

@@ -4,6 +4,7 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const { openSiteAndBrowser } = require('./lib/site_and_browser');
+const { BROWSER } = require('./lib/browser');
 const game = require('./lib/game');
 
 // From the start key to the name prompt: the opening animation and its tunes.
@@ -34,6 +35,19 @@ test('with sound blocked the game reaches the name prompt in the time the music 
     const tolerance = Math.max(1000, heard.elapsed * 0.25);
     assert.ok(Math.abs(silent.elapsed - heard.elapsed) < tolerance,
               `heard ${heard.elapsed} ms, silent ${silent.elapsed} ms`);
+  } finally {
+    await close();
+  }
+});
+
+// No worklet may run outside a secure context, as on a school's server over plain http.
+test('over plain http under a host name the game is heard too', {
+  skip: BROWSER === 'firefox' && 'the host name is mapped by a switch of chromium',
+}, async () => {
+  const { site, browser, close } = await openSiteAndBrowser({ host: 'games.school.test' });
+  try {
+    const heard = await timeToNamePrompt(browser, site.url, null);
+    assert.strictEqual(heard.sound, 'on');
   } finally {
     await close();
   }
