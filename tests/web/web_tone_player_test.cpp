@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "platform/tone_queue.h"
+#include "support/hand_clock.h"
 
 // The page, as the player sees it: whether Web Audio runs, and the timer it asks for.
 namespace {
@@ -26,17 +27,6 @@ namespace figgleberry {
 namespace {
 
 using namespace std::chrono_literals;
-
-class HandClock : public Clock {
-public:
-    std::chrono::nanoseconds now() override { return now_; }
-    CalendarTime localTime() override { return {}; }
-    void sleepFor(std::chrono::nanoseconds duration) override { now_ += duration; }
-    void set(std::chrono::nanoseconds time) { now_ = time; }
-
-private:
-    std::chrono::nanoseconds now_{0};
-};
 
 constexpr int kRate = 8000;
 
@@ -65,7 +55,7 @@ protected:
 // The page's timer fires late, past the ends of several tones: each still starts where the one
 // before it ended, so the music ends when it would have ended on time.
 TEST_F(WebTonePlayerTest, SilentTonesKeepTheirTimeWhenTheTimerIsLate) {
-    clock.set(1000ms);
+    clock.now_ = 1000ms;
     queueTones({100ms, 100ms, 100ms});
     EXPECT_DOUBLE_EQ(walkRequestedAfter, 100.0);
     EXPECT_EQ(queue.timeUntilQuiet(1000ms), 300ms);
@@ -79,7 +69,7 @@ TEST_F(WebTonePlayerTest, SilentTonesKeepTheirTimeWhenTheTimerIsLate) {
         {1330ms, -1.0, 0ms},   // past the last: nothing is left to walk
     };
     for (const auto& fire : late) {
-        clock.set(fire.firesAt);
+        clock.now_ = fire.firesAt;
         walkRequestedAfter = -1;
         player.walk();
         EXPECT_DOUBLE_EQ(walkRequestedAfter, fire.nextWalkAfter) << fire.firesAt.count();
@@ -93,7 +83,7 @@ TEST_F(WebTonePlayerTest, SilentTonesKeepTheirTimeWhenTheTimerIsLate) {
 TEST_F(WebTonePlayerTest, SoundTakesOverATuneWalkedInSilence) {
     queueTones({100ms, 50ms});
     soundRuns = 1;
-    clock.set(100ms);
+    clock.now_ = 100ms;
     player.walk();
     EXPECT_EQ(queue.timeUntilQuiet(100ms), 50ms);
 
@@ -110,7 +100,7 @@ TEST_F(WebTonePlayerTest, SoundTakesOverATuneWalkedInSilence) {
 // follow the samples, not the moments the page asked for them.
 TEST_F(WebTonePlayerTest, SoundedTonesEndOnTheSampleClock) {
     soundRuns = 1;
-    clock.set(2000ms);
+    clock.now_ = 2000ms;
     queueTones({30ms, 30ms});
     for (int buffer = 0; buffer < 4; ++buffer) {
         ASSERT_NE(player.fill(kRate / 100), nullptr);  // 10 ms each, asked at the same moment
