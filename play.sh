@@ -16,8 +16,8 @@ serve_site() {
     done
     ensure_packages "${WEB_PACKAGES[@]}"
     choose_build_root
-    say "building the site (the first time takes a few minutes)..."
-    configure_and_build_web "$build_root/web" -DFIGGLEBERRY_TESTS=OFF
+    build_note="building the site (the first time takes a few minutes)..." \
+        configure_and_build_web "$build_root/web" -DFIGGLEBERRY_TESTS=OFF
     say "open http://localhost:$port/ in a web browser; Ctrl-C here stops serving"
     say "(to put the game on a web site, copy the folder $build_root/web/site/ to it: see docs/web.md)"
     exec python3 -m http.server --bind 127.0.0.1 --directory "$build_root/web/site" "$port"
@@ -30,6 +30,5 @@ fi
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${PLAY_PACKAGES[@]}"
 choose_build_root
-say "building (the first time takes a minute)..."
-configure_and_build "$build_root" --preset default
+build_note="building (the first time takes a minute)..." configure_and_build "$build_root" --preset default
 exec "$build_root/app/figgleberry" "$@"

@@ -7,7 +7,6 @@
 #include <optional>
 #include <string_view>
 
-#include "console/device_error.h"
 #include "console/devices.h"
 #include "flow/start_up.h"
 #include "platform/audio/open_tone_output.h"
@@ -31,8 +30,10 @@ constexpr std::string_view kHelp =
     "Figgleberry, an arithmetic drill game for young children.\n"
     "\n"
     "Start it without arguments in a terminal of at least 40 x 24 characters. Nimbo asks for a\n"
-    "first name; then a letter chooses an activity. Type answers with the digit keys, take a\n"
-    "key back with Backspace, confirm with Enter. Esc leaves a quiz, or the game at the menu.\n"
+    "first name; then a letter chooses an activity: A, S, M, D a quiz in addition, subtraction,\n"
+    "multiplication or division, I the information screen, P the print menu, C another player,\n"
+    "E empties the player's file. Type answers with the digit keys, take a key back with\n"
+    "Backspace, confirm with Enter. Esc leaves a quiz, or the game at the menu.\n"
     "Each player's missed problems are kept in NAME.DAT in the folder the game was started from.\n"
     "\n"
     "Started from a terminal, the game plays in that terminal. Started with no terminal, as from the\n"
@@ -42,19 +43,35 @@ constexpr std::string_view kHelp =
     "  --window    play in a window of its own, with the files in the current folder\n"
     "  --terminal  play in this terminal\n"
     "  --help      show this text\n"
-    "  --version   show the version\n";
+    "  --version   show the version\n"
+    "\n"
+    "Printing goes to the default printer; LPDEST or PRINTER names another print queue, and\n"
+    "PRINTER=/dev/usb/lp0 a printer device of this computer.\n"
+    "Exit status: 0 when the game ends, 1 when an error stopped it, 2 for a wrong argument,\n"
+    "128+N when signal N ended it.\n"
+    "\n"
+    "More in the manual page, figgleberry(6), and in the guide, README.md.\n";
 
-// The screen and keyboard the game runs on; one backend provides both.
+// The screen and keyboard the game runs on; one backend provides both, and the time its waits
+// are measured in.
 struct Frontend {
     std::unique_ptr<Display> display;  // owns the backend
     Keyboard* keyboard = nullptr;
+    Clock* clock = nullptr;
     bool filesAtHome = false;  // the game went to the home folder for its user files
 };
 
 template <class Backend>
-Frontend frontendOf(std::unique_ptr<Backend> backend) {
+Frontend frontendOf(std::unique_ptr<Backend> backend, Clock& clock) {
     Keyboard* keyboard = backend.get();
-    return Frontend{std::move(backend), keyboard};
+    return Frontend{std::move(backend), keyboard, &clock};
+}
+
+// A terminal may be made too small to show the game, which then stands still in its time.
+Frontend terminalFrontend(Clock& machine) {
+    auto terminal = std::make_unique<TerminalBackend>(machine);
+    Clock& shownTime = terminal->clock();
+    return frontendOf(std::move(terminal), shownTime);
 }
 
 // This binary, found through /proc/self/exe: neither its current folder nor its environment can
@@ -77,27 +94,73 @@ std::filesystem::path besideThisBinary(const char* module) {
 
 enum class DisplayChoice { Automatic, Terminal, Window };
 
+bool startedInATerminal() {
+    return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+}
+
+// A game that plays in a window may have been started from the desktop's menu, where nobody reads
+// what it writes to standard error.
+bool playsInAWindow(DisplayChoice choice) {
+    return choice == DisplayChoice::Window || (choice == DisplayChoice::Automatic && !startedInATerminal());
+}
+
+void enterHomeFolder(const std::string& home) {
+    std::error_code failed;
+    std::filesystem::current_path(home, failed);
+    if (failed == std::errc::no_such_file_or_directory) {
+        throw std::runtime_error("the home folder " + home +
+                                 " does not exist, and the players' files are kept there; HOME must name a folder "
+                                 "that exists");
+    }
+    if (failed) {
+        throw std::runtime_error("cannot go into the home folder " + home +
+                                 ", where the players' files are kept: " + failed.message());
+    }
+}
+
+// The players' files are kept in the current folder: one that was deleted after the game's start
+// from it is named, in words.
+void requireCurrentFolder() {
+    std::error_code lost;
+    if (!std::filesystem::current_path(lost).empty() && !lost) {
+        return;
+    }
+    std::string gone = std::filesystem::read_symlink("/proc/self/cwd", lost).string();
+    constexpr std::string_view kDeleted = " (deleted)";
+    if (gone.ends_with(kDeleted)) {
+        gone.resize(gone.size() - kDeleted.size());
+    }
+    throw std::runtime_error("the folder the game was started in, " + (gone.empty() ? "?" : gone) +
+                             ", no longer exists, and the players' files are kept there; start it from a folder "
+                             "that exists");
+}
+
 // A game started with no terminal came from the desktop menu, whose working folder nobody chose:
-// it opens its window and keeps the players' files in the home folder.
-Frontend openFrontend(DisplayChoice choice) {
+// it opens its window and keeps the players' files in the home folder. The folder is looked at
+// before a window opens.
+Frontend openFrontend(DisplayChoice choice, Clock& machine) {
     bool filesAtHome = false;
     if (choice == DisplayChoice::Automatic) {
-        if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
-            return frontendOf(std::make_unique<TerminalBackend>());
+        if (startedInATerminal()) {
+            choice = DisplayChoice::Terminal;
+        } else {
+            if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+                enterHomeFolder(home);
+                filesAtHome = true;
+            }
+            choice = DisplayChoice::Window;
         }
-        if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-            std::filesystem::current_path(home);
-            filesAtHome = true;
-        }
-        choice = DisplayChoice::Window;
+    }
+    if (!filesAtHome) {
+        requireCurrentFolder();
     }
     if (choice == DisplayChoice::Window) {
-        Frontend window =
-            frontendOf(openWindow(besideThisBinary(FIGGLEBERRY_WINDOW_MODULE), loadUnifont(unifontSearchPath())));
+        Frontend window = frontendOf(
+            openWindow(besideThisBinary(FIGGLEBERRY_WINDOW_MODULE), loadUnifont(unifontSearchPath())), machine);
         window.filesAtHome = filesAtHome;
         return window;
     }
-    return frontendOf(std::make_unique<TerminalBackend>());
+    return terminalFrontend(machine);
 }
 
 std::optional<DisplayChoice> displayChoiceOf(int argc, char** argv) {
@@ -131,21 +194,24 @@ GameOrigin originOf(const Frontend& frontend) {
     return origin;
 }
 
-// PRINTER naming a printer device of this machine prints to it directly; anything else is a
+// PRINTER naming a device of this machine, as a path, prints to it directly; anything else is a
 // print queue, found the way lp finds it, through the printing module.
 struct Printers {
     PrintingModulePort spooler{besideThisBinary(FIGGLEBERRY_PRINTING_MODULE)};
     std::optional<DevicePort> device;
 
     Printers() {
-        const char* printer = std::getenv("PRINTER");
-        std::error_code ignored;
-        if (printer != nullptr && std::filesystem::is_character_file(printer, ignored)) {
-            device.emplace(printer);
+        const std::string_view printer = std::getenv("PRINTER") != nullptr ? std::getenv("PRINTER") : "";
+        if (printer.starts_with('/') || printer.starts_with("./") || printer.starts_with("../")) {
+            device.emplace(std::string(printer), "PRINTER");
         }
     }
     PrinterPort& chosen() { return device ? static_cast<PrinterPort&>(*device) : spooler; }
 };
+
+bool isOption(std::string_view argument) {
+    return argument == "--window" || argument == "--terminal" || argument == "--help" || argument == "--version";
+}
 
 int answerArguments(int argc, char** argv) {
     const std::string_view argument = argv[1];
@@ -157,7 +223,11 @@ int answerArguments(int argc, char** argv) {
         std::cout << "figgleberry " << kVersionNumber << '\n';
         return 0;
     }
-    std::cerr << "figgleberry: unknown argument '" << argument << "'\n" << kUsage;
+    if (isOption(argument)) {
+        std::cerr << "figgleberry: unexpected argument '" << argv[2] << "' after '" << argument << "'\n" << kUsage;
+    } else {
+        std::cerr << "figgleberry: unknown argument '" << argument << "'\n" << kUsage;
+    }
     return 2;
 }
 
@@ -165,18 +235,18 @@ int answerArguments(int argc, char** argv) {
 [[noreturn]] void play(DisplayChoice choice) {
     SystemClock clock;
     Printers printers;
-    Frontend frontend = openFrontend(choice);
+    Frontend frontend = openFrontend(choice, clock);
     // The screen first: the sound device is looked for in the background while the frame is drawn.
     const std::unique_ptr<ToneOutput> tones = openToneOutput(clock, besideThisBinary(FIGGLEBERRY_SOUND_MODULE));
-    Program program(Devices{*frontend.display, *frontend.keyboard, clock, std::filesystem::current_path(),
+    Program program(Devices{*frontend.display, *frontend.keyboard, *frontend.clock, std::filesystem::current_path(),
                             printers.chosen(), *tones});
     program.origin = originOf(frontend);
     try {
         runProgram(program);
     } catch (ProgramExit& exit) {
-        // The stop's screen says "Device unavailable"; what is missing is told once the terminal is back.
-        if (!printers.spooler.loadFailure().empty()) {
-            exit.message += "\nfiggleberry: " + printers.spooler.loadFailure();
+        // The stop's screen says "Device unavailable"; what was wrong is told once the terminal is back.
+        if (const std::string reason = printers.chosen().failureReason(); !reason.empty()) {
+            exit.message += "\nfiggleberry: " + reason;
         }
         throw;
     }
@@ -200,11 +270,11 @@ int main(int argc, char** argv) {
         // Ended by a signal, the status says which, as shells and service managers expect; a
         // closed window is the player's own way out.
         return termination.signal == 0 ? 0 : 128 + termination.signal;
-    } catch (const DeviceError& error) {
-        std::cerr << "figgleberry: " << error.what() << '\n';
-        return 1;
     } catch (const std::exception& error) {
         std::cerr << "figgleberry: " << error.what() << '\n';
+        if (playsInAWindow(*choice)) {
+            showMessageOnDesktop(besideThisBinary(FIGGLEBERRY_WINDOW_MODULE), error.what());
+        }
         return 1;
     }
 }

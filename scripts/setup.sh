@@ -24,6 +24,11 @@ TEST_PACKAGES=(libgtest-dev tmux cups cups-client printer-driver-cups-pdf popple
 # from the next login on.
 BENCH_PACKAGES=(pipewire pipewire-bin wireplumber pipewire-pulse pulseaudio-utils)
 
+# What the package check needs: Debian's tools to build a package from its source (debhelper,
+# dpkg-dev, fakeroot; devscripts for mk-build-deps and debuild) and Debian's checkers of it
+# (lintian, appstream's appstreamcli, man-db and groff for the manual page).
+PACKAGE_TEST_PACKAGES=(build-essential debhelper devscripts dpkg-dev fakeroot lintian appstream man-db groff)
+
 # What the browser site needs: Debian's emscripten (its own clang, lld and binaryen; it brings node),
 # the font its glyphs are picked from, netpbm for the icon's PNG, googletest's sources for the wasm
 # suites, python3, whose web server play.sh starts, and esbuild, which bundles the page's modules
@@ -46,9 +51,41 @@ missing_packages() {
     done
 }
 
+# How long to wait for another program's apt or dpkg (unattended-upgrades, a software centre) to
+# let go of the package system.
+apt_lock_patience=1800
+
+# The process, and its name, that holds one of apt's or dpkg's locks; nothing when none does.
+# Their locks are fcntl's, which /proc/locks lists by inode.
+apt_lock_holder() {
+    local file inode pid
+    for file in /var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock /var/cache/apt/archives/lock; do
+        inode=$(stat -c %i "$file" 2>/dev/null) || continue
+        pid=$(awk -v inode="$inode" '$2 != "->" { split($6, id, ":"); if (id[3] == inode) { print $5; exit } }' /proc/locks)
+        if [ -n "$pid" ]; then
+            echo "$pid ($(cat "/proc/$pid/comm" 2>/dev/null || echo "another program"))"
+            return 0
+        fi
+    done
+    return 1
+}
+
+# Says so, and waits, while another program uses the package system.
+await_package_system() {
+    local holder
+    holder=$(apt_lock_holder) || return 0
+    say "another program is installing packages (process $holder); I wait for it to finish..."
+    local waited=0
+    while apt_lock_holder >/dev/null && [ "$waited" -lt "$apt_lock_patience" ]; do
+        sleep 1
+        waited=$((waited + 1))
+    done
+}
+
 ensure_packages() {
     local missing
-    mapfile -t missing < <(missing_packages "$@")
+    # Each package once, however many lists name it.
+    mapfile -t missing < <(missing_packages "$@" | awk '!seen[$0]++')
     [ ${#missing[@]} -eq 0 ] && return 0
     local run_as_root=()
     if [ "$(id -u)" -ne 0 ]; then
@@ -62,8 +99,11 @@ ensure_packages() {
     fi
     say "installing Debian packages: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
-    if ! "${run_as_root[@]}" apt-get update -qq ||
-       ! "${run_as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null; then
+    # apt waits for the lock itself too, where another program takes it after the look here.
+    local apt=("${run_as_root[@]}" apt-get -o DPkg::Lock::Timeout="$apt_lock_patience")
+    await_package_system
+    if ! "${apt[@]}" update -qq || ! await_package_system ||
+       ! "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null; then
         say "could not install: ${missing[*]}"
         say "try by hand: apt-get install ${missing[*]}"
         exit 1
@@ -102,14 +142,49 @@ choose_build_root() {
     say "$reason: I build in $build_root instead."
 }
 
+# Passes the build's output on, and says $build_note the first time a line of it shows that
+# something is built (the whole configure, for a build folder that has none yet).
+announce_building() {
+    local line said=${1:-}
+    while IFS= read -r line; do
+        printf '%s\n' "$line"
+        if [ -z "$said" ] && [[ $line =~ ^\[\ *[0-9]+%\]\ (Building|Linking|Generating)|^\[[0-9]+/[0-9]+\]\  ]]; then
+            [ -z "${build_note:-}" ] || say "$build_note"
+            said=yes
+        fi
+    done
+}
+
+# Holds the lock of build folder DIR on file descriptor build_lock: two builds in one folder
+# break each other's files and write one log, mixed.
+lock_build_folder() {
+    local dir=$1
+    exec {build_lock}>"$dir/.build.lock"
+    if ! flock -n "$build_lock"; then
+        say "another ./play.sh or ./test.sh is building in $dir; I wait for it..."
+        flock "$build_lock"
+    fi
+}
+
 # configure_and_build DIR [cmake options...]: a quiet build whose log, in DIR, is shown only when
-# it fails.
+# it fails; one at a time in DIR. With build_note set, says it once something is being built.
 configure_and_build() {
     local dir=$1
     shift
     local log="$dir/build.log"
     mkdir -p "$dir"
-    if ! { cmake -S "$figgleberry_root" -B "$dir" "$@" && cmake --build "$dir" -j "$(nproc)"; } >"$log" 2>&1; then
+    lock_build_folder "$dir"
+    local fresh=
+    [ -e "$dir/CMakeCache.txt" ] || fresh=yes
+    [ -z "$fresh" ] || [ -z "${build_note:-}" ] || say "$build_note"
+    # The pipeline fails when the build does: play.sh and test.sh run with pipefail.
+    local built=yes
+    { cmake -S "$figgleberry_root" -B "$dir" "$@" &&
+        cmake --build "$dir" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"; } 2>&1 | announce_building "$fresh" >"$log" ||
+        built=
+    flock -u "$build_lock"
+    exec {build_lock}>&-
+    if [ -z "$built" ]; then
         tail -n 60 "$log" >&2
         say "the build failed; the whole log is in $log"
         exit 1

@@ -79,8 +79,8 @@ mergeInto(LibraryManager.library, {
 
   // Before a file is read or added to, this tab's copy takes what storage holds now: another tab
   // may have added a line since.
-  figgleberry_lock_files__deps: ['$figgleberryFiles'],
-  figgleberry_lock_files: function (descriptor) {
+  figgleberry_refresh_file__deps: ['$figgleberryFiles'],
+  figgleberry_refresh_file: function (descriptor) {
     return Asyncify.handleSleep(function (wakeUp) {
       var stream = FS.getStream(descriptor);
       if (!stream) return wakeUp({{{ cDefine('EBADF') }}});
@@ -122,15 +122,15 @@ mergeInto(LibraryManager.library, {
   },
 
   // The user files' folder is this tab's working copy (MEMFS) of the page's storage (storage.js),
-  // which holds the truth for all tabs. A change the game makes between a file's lock and its
-  // fsync goes to storage as what it adds to the bytes seen at the lock, so that one transaction
-  // puts it after whatever another tab has added meanwhile.
+  // which holds the truth for all tabs. A change the game makes between a file's flock (which
+  // refreshes it) and its fsync goes to storage as what it adds to the bytes seen at the flock, so
+  // that one transaction puts it after whatever another tab has added meanwhile.
   $figgleberryFiles__deps: ['$FS', '$PATH', '$PATH_FS'],
   $figgleberryFiles__postset: 'Module["figgleberryFiles"] = figgleberryFiles;',
   $figgleberryFiles: {
     folder: '/figgleberry',
     storage: null,
-    // Path -> the bytes storage held at the file's last lock or fsync.
+    // Path -> the bytes storage held at the file's last refresh or fsync.
     seen: {},
 
     // Before main: the folder, with the records storage keeps.

@@ -13,7 +13,8 @@ user daemon is touched, and the server is stopped at the end. For each it prints
     SECONDS (20), of the game and of each server process, once the last tune has ended;
   - the playback streams open at the server and the sound libraries still mapped at the menu;
   - resident and proportional memory at the menu, terminal and window (on a virtual X display of
-    its own), and whether any GL library is mapped; the window's time to appear.
+    its own), and whether any GL library is mapped; the window's time to appear: from just before
+    the game starts until xdotool, asked again and again without a pause, finds it mapped.
 Figures only: nothing here passes or fails. Usage: sound_server_bench.py GAME [SECONDS]
 """
 import os, pty, select, shutil, signal, subprocess, sys, tempfile, time
@@ -171,10 +172,13 @@ def window_session(binary, env, label, folder):
             started = time.monotonic()
             game = subprocess.Popen([binary, '--window'], env=xenv, cwd=folder, stdin=subprocess.DEVNULL,
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            found = subprocess.run(['timeout', '20', 'xdotool', 'search', '--sync', '--onlyvisible', '--name',
-                                    '^Figgleberry$'], env=xenv, capture_output=True, text=True)
+            # xdotool's own --sync looks only every half second, which the figure would be rounded up to.
+            window = None
+            while window is None and time.monotonic() - started < 20:
+                found = subprocess.run(['xdotool', 'search', '--onlyvisible', '--name', '^Figgleberry$'], env=xenv,
+                                       capture_output=True, text=True)
+                window = found.stdout.split()[0] if found.stdout.split() else None
             shown = time.monotonic() - started
-            window = found.stdout.split()[0] if found.stdout.split() else None
             if window is None:
                 print(f'{label}, window: the window did not appear')
                 game.kill()

@@ -1,7 +1,10 @@
 // Starts the game in its window on a private virtual X display and measures, from outside the
 // game as a child would meet it:
+//  - the time from just before the game is started (its fork) to its window being mapped, and to
+//    the window's first pixels that are not black (the first frame drawn), both polled;
 //  - the time from a key event reaching the X server to the window's pixels showing the change;
-//  - the CPU the game uses while it waits at the main menu.
+//  - the CPU the game and the X server use, and how often their threads wake (context switches),
+//    while the game waits at the main menu.
 // Prints figures; never fails on them.
 
 #include <X11/Xlib.h>
@@ -105,7 +108,7 @@ Window findWindow(Display* display, const char* title) {
         }
         if (children != nullptr) XFree(children);
         if (found != 0) return found;
-        std::this_thread::sleep_for(50ms);
+        std::this_thread::sleep_for(2ms);
     }
     die("the game's window did not appear");
 }
@@ -136,6 +139,25 @@ std::vector<unsigned long> expectedPixels(const figgleberry::Cp437Font& font, Ce
         for (int x = 0; x < 16; ++x) pixels.push_back(frame.at(x, y) & 0xFFFFFF);
     }
     return pixels;
+}
+
+// Polls the whole window, without a pause, until some pixel is not black: the first frame drawn.
+bool waitForDrawing(Display* display, Window window, std::chrono::nanoseconds limit) {
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes)) return false;
+    const auto giveUp = Clock::now() + limit;
+    while (Clock::now() < giveUp) {
+        XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                                  static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+        if (image == nullptr) return false;
+        bool drawn = false;
+        for (int y = 0; y < attributes.height && !drawn; y += 4) {
+            for (int x = 0; x < attributes.width && !drawn; x += 4) drawn = (XGetPixel(image, x, y) & 0xFFFFFF) != 0;
+        }
+        XDestroyImage(image);
+        if (drawn) return true;
+    }
+    return false;
 }
 
 // Polls the cell until it shows (or, with `shows` false, stops showing) `picture`; busy on purpose,
@@ -174,6 +196,23 @@ double cpuSeconds(const std::string& which) {
     return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// Context switches of all the threads of a process so far: each is the thread going to sleep or
+// being put aside, so their rate is how often the process wakes.
+long long contextSwitches(pid_t pid) {
+    long long total = 0;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code ignored;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, ignored)) {
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.starts_with("voluntary_ctxt_switches:") || line.starts_with("nonvoluntary_ctxt_switches:")) {
+                total += std::stoll(line.substr(line.find(':') + 1));
+            }
+        }
+    }
+    return total;
+}
+
 double percentile(std::vector<double> values, double fraction) {
     std::sort(values.begin(), values.end());
     const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
@@ -197,8 +236,15 @@ int main(int argc, char** argv) {
         if (display == nullptr) std::this_thread::sleep_for(50ms);
     }
     if (display == nullptr) die("cannot open " + displayName);
+    const auto started = Clock::now();
     const pid_t game = startGame(displayName, folder);
     const Window window = findWindow(display, "Figgleberry");
+    const auto mapped = Clock::now();
+    const bool drawn = waitForDrawing(display, window, 10s);
+    const auto firstFrame = Clock::now();
+    const auto sinceStart = [&](Clock::time_point moment) {
+        return std::chrono::duration<double, std::milli>(moment - started).count();
+    };
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
 
     // The greeting's question starts at row 15, column 4; its name field at column 29, where a
@@ -239,12 +285,24 @@ int main(int argc, char** argv) {
     const double gameBefore = cpuSeconds(gameProcess);
     const double mainThreadBefore = cpuSeconds(gameMainThread);
     const double serverBefore = cpuSeconds(std::to_string(xvfb));
+    const long long gameSwitchesBefore = contextSwitches(game);
+    const long long serverSwitchesBefore = contextSwitches(xvfb);
     const auto idleStart = Clock::now();
     std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
     const double elapsed = std::chrono::duration<double>(Clock::now() - idleStart).count();
     const double gameCpu = 100.0 * (cpuSeconds(gameProcess) - gameBefore) / elapsed;
     const double mainThreadCpu = 100.0 * (cpuSeconds(gameMainThread) - mainThreadBefore) / elapsed;
     const double serverCpu = 100.0 * (cpuSeconds(std::to_string(xvfb)) - serverBefore) / elapsed;
+    const double gameWakeups = static_cast<double>(contextSwitches(game) - gameSwitchesBefore) / elapsed;
+    const double serverWakeups = static_cast<double>(contextSwitches(xvfb) - serverSwitchesBefore) / elapsed;
+
+    std::printf("window: mapped %.0f ms after the game was started", sinceStart(mapped));
+    if (drawn) {
+        std::printf(", its first frame drawn %.0f ms after", sinceStart(firstFrame));
+    } else {
+        std::printf(", and nothing drawn in it within 10 s");
+    }
+    std::printf("\n");
 
     std::printf("window: key event to changed frame, %zu keys (letter and Backspace in the name field)",
                 latencies.size());
@@ -257,8 +315,8 @@ int main(int argc, char** argv) {
     }
     std::printf(
         "window: idle at the main menu for %.1f s: game %.2f %% of a core (its main thread, which draws, %.2f %%), "
-        "X server %.2f %%\n",
-        elapsed, gameCpu, mainThreadCpu, serverCpu);
+        "X server %.2f %%; wakeups: game %.1f/s, X server %.1f/s\n",
+        elapsed, gameCpu, mainThreadCpu, serverCpu, gameWakeups, serverWakeups);
 
     kill(game, SIGTERM);
     waitpid(game, nullptr, 0);

@@ -20,10 +20,6 @@ constexpr char kCarriageReturn = 13;
 constexpr char kLineFeed = 10;
 constexpr char kEndOfFileMark = 26;
 constexpr long long kLookBack = 128;
-// Long enough for any other game of the same user: one adding its line holds the file for a few
-// milliseconds, one reading it for a printout only while it takes the bytes.
-constexpr auto kLockPatience = std::chrono::seconds(10);
-constexpr auto kLockRetryPause = std::chrono::milliseconds(5);
 
 // Never follows a link in the name; never waits for the other end of a pipe, nor makes a
 // terminal the program's own. A regular file, the only kind opened, ignores O_NONBLOCK.
@@ -154,19 +150,20 @@ void FileChannel::takeDescriptor(int descriptor, std::string_view name, FileMode
     endLastLine_ = false;
     wrote_ = false;
     writeRefusal_ = 0;
+    originalSize_ = 0;
+    overwritten_.clear();
 }
 
-void FileChannel::lockOrFail(int lockKind, std::string_view where) {
+void FileChannel::lockOrFail(int lockKind, std::chrono::nanoseconds patience, std::string_view where) {
     // Another game of the same user holds the lock only while it adds a line or takes the text
-    // for a printout: that is waited for. A program that keeps the file locked longer than that
-    // has really locked it.
-    const auto deadline = clock_.now() + kLockPatience;
-    while (::flock(descriptor_, lockKind | LOCK_NB) != 0) {
-        const int error = errno;
-        if ((error == EWOULDBLOCK || error == EINTR) && clock_.now() < deadline) {
-            clock_.sleepFor(kLockRetryPause);
-            continue;
-        }
+    // for a printout, a few milliseconds: that is waited for. A program that keeps the file
+    // locked longer than the patience has really locked it.
+    const int error = waitForLock(clock_, descriptor_, lockKind, patience);
+    if (error == EWOULDBLOCK) {
+        release();
+        throw FileLocked(ErrorNumber::PermissionDenied, std::string(where));
+    }
+    if (error != 0) {
         failAndRelease(error, Refusal::File, where);
     }
 }
@@ -187,7 +184,7 @@ void FileChannel::openForInput(std::string_view name) {
 // The shared lock is held only while the bytes are read, not between reads: another game of
 // the same user may add its line while a printout of the file is going to paper.
 void FileChannel::readAhead(std::string_view where) {
-    lockOrFail(LOCK_SH, where);
+    lockOrFail(LOCK_SH, kLockPatience, where);
     ssize_t count = 0;
     do {
         count = ::read(descriptor_, buffer_.data(), buffer_.size());
@@ -211,40 +208,58 @@ int FileChannel::peekByte() {
     return static_cast<unsigned char>(buffer_[taken_]);
 }
 
-void FileChannel::openForAppend(std::string_view name) {
+void FileChannel::openForAppend(std::string_view name, std::chrono::nanoseconds lockPatience) {
     const std::string where = operationNote("openForAppend", name);
     requireMode(FileMode::Closed, where);
-    const std::filesystem::path path = pathOf(name);
     int writeRefusal = 0;
-    int descriptor = openRegularFile(path, &writeRefusal, where);
-    bool created = false;
-    if (descriptor < 0) {
-        struct stat folderStatus {};
-        if (::stat(folder_.c_str(), &folderStatus) != 0) {
-            fail(errno, Refusal::Folder, where);
-        }
-        descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, 0666);
-        created = descriptor >= 0;
-        if (descriptor < 0 && errno == EEXIST) {
-            // Another game of the same user made it a moment ago: add to it.
-            descriptor = openRegularFile(path, &writeRefusal, where);
-            if (descriptor < 0) {
-                fail(ENOENT, Refusal::File, where);
-            }
-        } else if (descriptor < 0) {
-            fail(errno, Refusal::Folder, where);
-        }
-    }
+    const int descriptor = openOrCreate(name, &writeRefusal, lockPatience, where);
     takeDescriptor(descriptor, name, FileMode::Append);
-    created_ = created;
     writeRefusal_ = writeRefusal;
     if (markedReadOnly(statusOrFail(where))) {
         failAndRelease(EACCES, Refusal::File, where);
     }
-    lockOrFail(LOCK_EX, where);
+    lockOrFail(LOCK_EX, lockPatience, where);
     // The size only now: another game may have added its line while this one waited for the lock.
     writePosition_ = statusOrFail(where).st_size;
+    originalSize_ = writePosition_;
     findAppendPosition(where);
+}
+
+// The file under the name in any letter case, or a new one under the name as given. A name that
+// is found needs no lock: it is never made twice. One that is not is looked up again under the
+// folder's names lock, where a game entering it in another case at the same moment waits.
+int FileChannel::openOrCreate(std::string_view name, int* writeRefusal, std::chrono::nanoseconds lockPatience,
+                              std::string_view where) {
+    created_ = false;
+    int descriptor = openRegularFile(pathOf(name), writeRefusal, where);
+    if (descriptor >= 0) {
+        return descriptor;
+    }
+    struct stat folderStatus {};
+    if (::stat(folder_.c_str(), &folderStatus) != 0) {
+        fail(errno, Refusal::Folder, where);
+    }
+    const FolderNamesLock names(folder_, clock_, lockPatience, where);
+    const std::filesystem::path path = pathOf(name);
+    descriptor = openRegularFile(path, writeRefusal, where);
+    if (descriptor >= 0) {
+        return descriptor;
+    }
+    descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, 0666);
+    if (descriptor >= 0) {
+        created_ = true;
+        shareWithFolderGroup(descriptor, folder_);
+        return descriptor;
+    }
+    if (errno != EEXIST) {
+        fail(errno, Refusal::Folder, where);
+    }
+    // Made a moment ago by a program that takes no names lock: add to it.
+    descriptor = openRegularFile(path, writeRefusal, where);
+    if (descriptor < 0) {
+        fail(ENOENT, Refusal::File, where);
+    }
+    return descriptor;
 }
 
 struct stat FileChannel::statusOrFail(std::string_view where) {
@@ -273,6 +288,7 @@ void FileChannel::findAppendPosition(std::string_view where) {
     const auto mark = bytes.find(kEndOfFileMark, searchFrom);
     const std::size_t textEnd = mark == std::string_view::npos ? bytes.size() : mark;
     cutAtMark_ = mark != std::string_view::npos;
+    overwritten_ = std::string(bytes.substr(textEnd));
     writePosition_ = start + static_cast<long long>(textEnd);
     // A line end of any kind counts: a file saved with line feeds alone needs no extra one.
     endLastLine_ = textEnd > 0 && bytes[textEnd - 1] != kCarriageReturn && bytes[textEnd - 1] != kLineFeed;
@@ -284,15 +300,15 @@ void FileChannel::prepareFirstWrite(std::string_view where) {
     if (writeRefusal_ != 0) {
         failAndRelease(writeRefusal_, Refusal::Folder, where);
     }
+    wrote_ = true;
     if (cutAtMark_) {
         // What lies behind the mark is not text: new text shorter than it would leave some of
         // it standing after the new last line end.
         if (::ftruncate(descriptor_, static_cast<off_t>(writePosition_)) != 0) {
-            failAndRelease(errno, Refusal::File, where);
+            failAndRollBack(errno, where);
         }
         cutAtMark_ = false;
     }
-    wrote_ = true;
     if (endLastLine_) {
         endLastLine_ = false;
         writeAt("\r\n", where);
@@ -309,7 +325,7 @@ void FileChannel::writeAt(std::string_view bytes, std::string_view where) {
         }
         if (count <= 0) {
             // A disk that takes no more bytes without saying why is full.
-            failAndRelease(count < 0 ? errno : ENOSPC, Refusal::File, where);
+            failAndRollBack(count < 0 ? errno : ENOSPC, where);
         }
         written += static_cast<std::size_t>(count);
         writePosition_ += count;
@@ -326,6 +342,26 @@ void FileChannel::writeBuffer() {
     }
     writeAt(std::string_view(buffer_.data(), filled_), where);
     filled_ = 0;
+}
+
+// A line cut short by a full disk would stay in the file for ever and print as a broken problem:
+// what the append wrote goes, and what it cut off at a byte 26 comes back. The lock is still held,
+// so no other game has seen any of it.
+void FileChannel::rollBack() {
+    if (!wrote_) {
+        return;
+    }
+    const long long appendStart = originalSize_ - static_cast<long long>(overwritten_.size());
+    if (::ftruncate(descriptor_, static_cast<off_t>(appendStart)) == 0 && !overwritten_.empty()) {
+        (void)::pwrite(descriptor_, overwritten_.data(), overwritten_.size(), static_cast<off_t>(appendStart));
+    }
+    (void)::fsync(descriptor_);
+    wrote_ = false;
+}
+
+void FileChannel::failAndRollBack(int systemError, std::string_view where) {
+    rollBack();
+    failAndRelease(systemError, Refusal::File, where);
 }
 
 void FileChannel::release() {
@@ -350,6 +386,7 @@ void FileChannel::close() {
     // A line written must be on the disk before the close returns; so must a new file's name.
     if ((wrote_ || created_) && ::fsync(descriptor_) != 0) {
         error = errno;
+        rollBack();
     }
     const int descriptor = descriptor_;
     descriptor_ = -1;
@@ -411,7 +448,9 @@ std::string FileChannel::readLine() {
         const char byte = static_cast<char>(next);
         ++taken_;
         if (byte == kCarriageReturn || byte == kLineFeed) {
-            if (byte == kCarriageReturn && peekByte() == kLineFeed) {
+            // The pair in either order is one line end, as editors of either habit save it.
+            const char partner = byte == kCarriageReturn ? kLineFeed : kCarriageReturn;
+            if (peekByte() == partner) {
                 ++taken_;
             }
             break;

@@ -13,6 +13,9 @@ constexpr std::uint8_t kLineFeed = 10;
 constexpr std::uint8_t kBackspace = 8;
 // While a printer has not answered, the program looks at the keyboard this often.
 constexpr std::chrono::nanoseconds kAnswerSlice = std::chrono::milliseconds(20);
+// While a printer takes the lines as fast as they come, the program looks at the keyboard this
+// often: a request to end it is taken well within half a second.
+constexpr std::chrono::nanoseconds kLookInterval = std::chrono::milliseconds(50);
 
 void raiseUnlessReady(PrinterStatus status, const char* where) {
     switch (status) {
@@ -95,6 +98,28 @@ void PrinterChannel::printItem(std::string_view text, bool endLine, const char* 
 
 void PrinterChannel::lineEnd(const char* where) {
     send(kCarriageReturn, where);
+    lookAtKeyboard();
+}
+
+void PrinterChannel::lookAtKeyboard() {
+    const auto now = console_.now();
+    if (now < nextLook_) {
+        return;
+    }
+    nextLook_ = now + kLookInterval;
+    try {
+        console_.pauseForDevice(std::chrono::nanoseconds::zero());
+    } catch (...) {
+        letGoAsItStands();
+        throw;
+    }
+}
+
+// The program is ending from inside a wait: the printout not ended is thrown away.
+void PrinterChannel::letGoAsItStands() {
+    port_.close();
+    port_.abandon();
+    printerOpen_ = false;
 }
 
 // One byte as the printer sees it: every carriage return is followed by a line feed, and the
@@ -134,8 +159,7 @@ PrinterStatus PrinterChannel::answerOf(PrinterStatus status) {
             console_.pauseForDevice(std::min(kAnswerSlice, left));
         }
     } catch (...) {
-        // The program is ending from inside the wait: the printer is let go as it stands.
-        port_.abandon();
+        letGoAsItStands();
         throw;
     }
     return status;

@@ -16,7 +16,9 @@ namespace figgleberry {
 //
 // A printer that takes its time (a print scheduler) is waited for through the Console, keys and
 // a request to end the program taken meanwhile, for at most `answerLimit` per operation; one
-// that has not answered by then is not responding (24), as a printer that is switched off.
+// that has not answered by then is not responding (24), as a printer that is switched off. One
+// that takes every line at once is not waited for, yet the keyboard is looked at between lines
+// all the same: a long printout never keeps a request to end the program waiting.
 class PrinterChannel {
 public:
     static constexpr int printerWidth = 80;
@@ -45,11 +47,14 @@ private:
     void send(std::uint8_t byte, const char* where);
     void write(std::uint8_t byte, const char* where);
     PrinterStatus answerOf(PrinterStatus status);
+    void lookAtKeyboard();
+    void letGoAsItStands();
 
     PrinterPort& port_;
     Console& console_;
     bool printerOpen_ = false;
     int headColumn_ = 0;
+    std::chrono::nanoseconds nextLook_{};
 };
 
 }  // namespace figgleberry

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 
 namespace figgleberry {
 
@@ -40,6 +41,10 @@ public:
     // Gives up on the operation that reported Busy, as if it had failed as NotResponding: its
     // byte was not taken, and a printout it belonged to is thrown away.
     virtual void abandon() {}
+
+    // What was wrong when the printer last failed, in words for whoever runs the game and how it
+    // is mended, as lp says it ("permission denied on /dev/lp0"); empty when there is nothing to add.
+    virtual std::string failureReason() const { return {}; }
 };
 
 }  // namespace figgleberry

@@ -50,8 +50,9 @@ void reactToWrongAnswer(Program& program, Operation operation) {
     Console& console = program.console;
     const ShownOperands operands = shownOperands(state, operation);
     // On the disk before anything of the reaction shows: a game ended while "No" is on the
-    // screen must not lose the miss the child has already seen.
-    logMissedProblem(program, operation, operands.first, operands.second);
+    // screen must not lose the miss the child has already seen. A failure waits until the child
+    // has seen the whole reaction.
+    MissedProblemEntry miss(program, operation, operands.first, operands.second);
     ++state.incorrectCount;
     console.setColor(12, 0);
     console.locate(kScoreRow, kIncorrectCountColumn);
@@ -69,7 +70,11 @@ void reactToWrongAnswer(Program& program, Operation operation) {
     console.printNumber(operands.second);
     console.print("=");
     console.printNumberLine(state.correctAnswer);
-    holdReaction(program, 5);
+    console.sleep(5);
+    // Keys typed while a file another program held was waited for go with the reaction too.
+    miss.waitForTheFile();
+    flushKeyboard(console);
+    miss.raiseAnyFailure();
     clearFaceArea(program.console);
 }
 

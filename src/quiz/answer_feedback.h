@@ -10,7 +10,8 @@ namespace figgleberry {
 void reactToRightAnswer(Program& program);
 
 // The missed problem appended to the user file at once; then the count of wrong answers, "No",
-// the grimace, a low tone and the correct equation, held for five seconds.
+// the grimace, a low tone and the correct equation, held for five seconds. Only then does a
+// failure of the file raise its error.
 void reactToWrongAnswer(Program& program, Operation operation);
 
 }  // namespace figgleberry

@@ -1,5 +1,7 @@
 #include "records/user_file.h"
 
+#include <algorithm>
+
 #include "board/erasers.h"
 #include "board/notice_box.h"
 
@@ -21,11 +23,47 @@ void createUserFile(Program& program) {
 }
 
 void logMissedProblem(Program& program, Operation operation, std::int16_t first, std::int16_t second) {
-    FileChannel& files = program.files;
-    files.openForAppend(program.state.userFileName);
-    files.printNumber(first);
-    files.print(fileGlyph(operation));
-    files.printNumber(second);
+    MissedProblemEntry entry(program, operation, first, second);
+    entry.waitForTheFile();
+    entry.raiseAnyFailure();
+}
+
+MissedProblemEntry::MissedProblemEntry(Program& program, Operation operation, std::int16_t first, std::int16_t second)
+    : program_(program), operation_(operation), first_(first), second_(second), judged_(program.console.now()) {
+    try {
+        append(std::chrono::nanoseconds::zero());
+    } catch (const FileLocked&) {
+        heldByAnother_ = true;
+    } catch (const DeviceError& error) {
+        failure_ = error;
+    }
+}
+
+void MissedProblemEntry::waitForTheFile() {
+    if (!heldByAnother_) {
+        return;
+    }
+    heldByAnother_ = false;
+    const auto waited = program_.console.now() - judged_;
+    try {
+        append(std::max(FileChannel::kLockPatience - waited, std::chrono::nanoseconds::zero()));
+    } catch (const DeviceError& error) {
+        failure_ = error;
+    }
+}
+
+void MissedProblemEntry::raiseAnyFailure() const {
+    if (failure_) {
+        throw *failure_;
+    }
+}
+
+void MissedProblemEntry::append(std::chrono::nanoseconds lockPatience) {
+    FileChannel& files = program_.files;
+    files.openForAppend(program_.state.userFileName, lockPatience);
+    files.printNumber(first_);
+    files.print(fileGlyph(operation_));
+    files.printNumber(second_);
     files.printLine("=");
     files.close();
 }

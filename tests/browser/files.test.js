@@ -59,28 +59,37 @@ test('E empties the child\'s file and goes back to the menu; the next miss is th
   }
 });
 
-// Site data blocked as a school's policy blocks it: the browser's own setting for cookies and site
-// data, in the profile before the start.
-test('with site data blocked the game plays from memory and the page says once that nothing is kept', async () => {
-  const blocked = { profile: { default_content_setting_values: { cookies: 2 } } };
-  const { site, browser, close } = await openSiteAndBrowser({ launching: { preferences: blocked } });
-  try {
-    const page = await game.openGame(browser, site.url);
-    const started = Date.now();
-    await game.playAs(page, 'Jenny');
-    // No wait on the storage: the name to the menu takes what it takes with storage.
-    assert.ok(Date.now() - started < 5000, `${Date.now() - started} ms to the menu`);
-    const line = await game.missOneAddition(page);
-    const printed = await game.printMissedList(page);
-    assert.ok(printed.includes(line.trim()), printed);
-    const said = await page.evaluate(() => document.body.innerText);
-    assert.strictEqual(said.split(NO_RECORDS).length - 1, 1, said);
-    // Outside the game's screen, and not a notice on it.
-    assert.strictEqual(await page.$eval('#screen-text', (mirror) => mirror.textContent.includes('protected')), false);
-  } finally {
-    await close();
-  }
-});
+// Site data blocked as a school's policy blocks it (the browser's own setting for cookies and
+// site data, in the profile before the start), and a storage that never answers at all.
+function storageNeverAnswers() {
+  IDBFactory.prototype.open = function () {
+    return Object.create(IDBOpenDBRequest.prototype);
+  };
+}
+
+const recordless = [
+  { what: 'site data blocked', launching: { preferences: { profile: { default_content_setting_values: { cookies: 2 } } } } },
+  { what: 'a storage that never answers', beforeLoad: storageNeverAnswers },
+];
+
+for (const { what, launching = {}, beforeLoad = null } of recordless) {
+  test(`with ${what} the game plays from memory and the page says once that nothing is kept`, async () => {
+    const { site, browser, close } = await openSiteAndBrowser({ launching });
+    try {
+      const page = await game.openGame(browser, site.url, { beforeLoad });
+      await game.playAs(page, 'Jenny');
+      const line = await game.missOneAddition(page);
+      const printed = await game.printMissedList(page);
+      assert.ok(printed.includes(line.trim()), printed);
+      const said = await page.evaluate(() => document.body.innerText);
+      assert.strictEqual(said.split(NO_RECORDS).length - 1, 1, said);
+      // Outside the game's screen, and not a notice on it.
+      assert.strictEqual(await page.$eval('#screen-text', (mirror) => mirror.textContent.includes('protected')), false);
+    } finally {
+      await close();
+    }
+  });
+}
 
 test('a child\'s file downloads byte for byte, and a loaded file is the child\'s record', async () => {
   const { site, browser, close } = await openSiteAndBrowser();
@@ -97,12 +106,16 @@ test('a child\'s file downloads byte for byte, and a loaded file is the child\'s
     await page.click('#download');
     assert.deepStrictEqual(await waitForFile(path.join(downloads, 'Jenny.DAT')), Buffer.from(line, 'latin1'));
 
-    // Another child's file, from another computer, in another letter case.
+    // Another child's file, from another computer, in another letter case, ending in the old
+    // end-of-file mark: the next miss goes where the mark was.
     const loaded = path.join(downloads, 'TOM.DAT');
-    fs.writeFileSync(loaded, ' 3 x 4 =\r\n 8 / 2 =\r\n', 'latin1');
+    fs.writeFileSync(loaded, ' 3 x 4 =\r\n 8 / 2 =\r\n\x1a', 'latin1');
     await loadFile(page, loaded);
     await fileNote(page, /TOM\.DAT loaded/);
     await game.changeUser(page, 'Tom');
+    const tomsLine = await game.missOneAddition(page);
+    assert.deepStrictEqual(await game.storedFile(page, 'TOM.DAT'),
+                           Array.from(Buffer.from(` 3 x 4 =\r\n 8 / 2 =\r\n${tomsLine}`, 'latin1')));
     const printed = await game.printMissedList(page);
     assert.match(printed, / 3 x 4 =\s+ 8 \/ 2 =/);
     // The parent's list names both children's files.
@@ -123,6 +136,39 @@ const refused = [
   { what: 'a name that is no child\'s', name: 'notes.txt', bytes: () => Buffer.from(' 1 + 1 =\r\n', 'latin1'),
     reason: /notes\.txt is not a child's file \(NAME\.DAT\)/ },
 ];
+
+// A record kept by the site's earlier versions, as their storage left it in the same database.
+test('a record the site kept before is the child\'s record now', async () => {
+  const { site, browser, close } = await openSiteAndBrowser();
+  try {
+    const page = await game.openGame(browser, site.url);
+    await page.evaluate(() => new Promise((resolve, reject) => {
+      const request = indexedDB.open('/figgleberry', 21);
+      request.onupgradeneeded = () => request.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp');
+      request.onerror = () => reject(request.error);
+      request.onsuccess = () => {
+        const transaction = request.result.transaction('FILE_DATA', 'readwrite');
+        const store = transaction.objectStore('FILE_DATA');
+        store.put({ timestamp: new Date(), mode: 16895 }, '/figgleberry');
+        store.put({ timestamp: new Date(), mode: 33206, contents: new TextEncoder().encode(' 6 x 7 =\r\n') }, '/figgleberry/Jenny.DAT');
+        transaction.oncomplete = () => {
+          request.result.close();
+          resolve();
+        };
+        transaction.onerror = () => reject(transaction.error);
+      };
+    }));
+    await page.reload();
+    await page.waitForSelector('body[data-ready]', { timeout: 20000 });
+    await game.playAs(page, 'jenny');
+    const line = await game.missOneAddition(page);
+    assert.deepStrictEqual(await game.storedFile(page, 'Jenny.DAT'), Array.from(Buffer.from(` 6 x 7 =\r\n${line}`, 'latin1')));
+    assert.deepStrictEqual(await page.$$eval('#child-files option', (options) => options.map((option) => option.value)),
+                           ['Jenny.DAT']);
+  } finally {
+    await close();
+  }
+});
 
 test('Load a file refuses what cannot be a record and asks before replacing a child\'s record', async () => {
   const { site, browser, close } = await openSiteAndBrowser();

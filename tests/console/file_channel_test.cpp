@@ -44,7 +44,8 @@ TEST_F(FileChannelTest, ReadLineOverEveryKindOfLineEnd) {
         {"CR LF", "A\r\nBC\r\n"s, {"A", "BC"}},
         {"lone CR", "A\rB\r"s, {"A", "B"}},
         {"lone LF", "A\nB\n"s, {"A", "B"}},
-        {"LF CR: two line ends", "A\n\rB\rC"s, {"A", "", "B", "C"}},
+        {"LF CR: one line end, as CR LF", "A\n\rB\rC"s, {"A", "B", "C"}},
+        {"LF CR split by the buffer's end", std::string(511, 'x') + "\n\rz"s, {std::string(511, 'x'), "z"}},
         {"all three kinds in one file", "A\r\nB\nC\rD"s, {"A", "B", "C", "D"}},
         {"CR CR LF: an empty line", "A\r\r\n"s, {"A", ""}},
         {"empty lines", "\r\n\r\n"s, {"", ""}},
@@ -204,6 +205,20 @@ TEST_F(FileChannelTest, ANameFindsAFileWhateverItsCase) {
     channel.close();
     EXPECT_TRUE(std::filesystem::exists(file("Jenny.DAT")));
     EXPECT_FALSE(std::filesystem::exists(file("JENNY.DAT")));
+}
+
+// Letter case is ignored over all of A to Z, its first and last letters too.
+TEST_F(FileChannelTest, NamesMatchWhateverTheCaseOfEachLetter) {
+    const struct {
+        const char* onDisk;
+        const char* asTyped;
+    } pairs[] = {{"ZOE.DAT", "zoe.DAT"}, {"zoe.DAT", "ZOE.DAT"}, {"Azra.DAT", "AZRA.DAT"}, {"Abe.DAT", "aBE.DAT"}};
+    for (const auto& pair : pairs) {
+        writeBytes(file(pair.onDisk), " 1 + 1 =\r\n");
+        EXPECT_EQ(errorNumberOf([&] { channel.openForInput(pair.asTyped); }), 0) << pair.asTyped;
+        channel.close();
+        std::filesystem::remove(file(pair.onDisk));
+    }
 }
 
 // The operation a DeviceError names for the stop's message ("Bad file mode in ..."), or "" when

@@ -1,7 +1,6 @@
 // Every error number of the file channel, raised by a real condition of the file system.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -32,6 +31,7 @@ using testing::dropToUnprivilegedUser;
 using testing::errorNumberOf;
 using testing::handToUnprivilegedUser;
 using testing::inChildProcess;
+using testing::mountOwnFileSystem;
 using testing::TemporaryFolder;
 
 constexpr int kCannotSetUp = 254;
@@ -287,30 +287,11 @@ TEST_F(FileErrors, NoDescriptorLeftIs67) {
     EXPECT_EQ(number, ErrorNumber::TooManyFiles);
 }
 
-bool writeProcFile(const char* path, const std::string& text) {
-    std::ofstream out(path);
-    out << text;
-    return static_cast<bool>(out.flush());
-}
-
-// Without root, a user namespace in which the test's own user is root may mount a file system.
-bool enterOwnMountNamespace() {
-    if (::geteuid() == 0) {
-        return ::unshare(CLONE_NEWNS) == 0;
-    }
-    const std::string uid = std::to_string(::geteuid());
-    const std::string gid = std::to_string(::getegid());
-    return ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 && writeProcFile("/proc/self/setgroups", "deny") &&
-           writeProcFile("/proc/self/uid_map", "0 " + uid + " 1") &&
-           writeProcFile("/proc/self/gid_map", "0 " + gid + " 1");
-}
-
 // Runs `body` in a child with a fresh small file system of its own mounted on `mountPoint`.
 int inChildWithOwnFileSystem(const std::filesystem::path& mountPoint, unsigned long flags,
                              const std::function<int(FileChannel&)>& body) {
     return inChildProcess([&] {
-        if (!enterOwnMountNamespace() || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount("figgleberry-test", mountPoint.c_str(), "tmpfs", flags, "size=16k") != 0) {
+        if (!mountOwnFileSystem(mountPoint, flags)) {
             return kCannotSetUp;
         }
         VirtualClock clock;

@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
-# The game killed with SIGKILL at random moments of quizzes answered wrong, in several sessions
-# at once, each with a folder of its own: after every kill the user file holds only whole,
-# well-formed lines, and every miss whose "No" was seen on the screen is there, in order. Then two games under the same name in the
+# The game killed with SIGKILL at random moments of quizzes answered wrong, in sessions of a
+# folder each: after every kill the user file holds only whole, well-formed lines, and every miss
+# whose "No" was seen on the screen is there, in order. And two games under the same name in the
 # same folder miss problems at the same time: the file holds every line of both, none torn.
 #
-#   crash_safety.sh [KILLS]   (FIGGLEBERRY_CRASH_SEED picks the random moments)
+#   crash_safety.sh kills SESSION [KILLS]   one session of KILLS kills (13 unless given)
+#   crash_safety.sh same-name               the two games at once
+#   crash_safety.sh                         all of it: 16 sessions at once (208 kills), then the two games
+#
+# ctest runs the sessions and the two games as tests of their own, side by side.
+# FIGGLEBERRY_CRASH_SEED picks the random moments; session S plays from seed + S.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
-sessions=8
-kills=${1:-208}
+sessions=16
+kills_per_session=13
 seed=${FIGGLEBERRY_CRASH_SEED:-$(date +%s)}
 
 # One session in a tmux server of its own: KILLS kills, the file checked after each. Prints
@@ -110,6 +115,51 @@ miss_everything() {
     [ "$status" = 0 ] || fb_fail "the game ended with status $status"
 }
 
+# Sessions SESSION... at once, each of KILLS kills in a folder of its own.
+kill_sessions() {
+    local kills=$1
+    shift
+    echo "seed $seed: $(($# * kills)) kills in $# sessions"
+    local session pids=()
+    for session in "$@"; do
+        mkdir "$FB_DIR/folder$session"
+        RANDOM=$((seed + session)) bash "$0" --kill-session "$kills" \
+            "$FB_DIR/folder$session" >"$FB_DIR/result$session" 2>"$FB_DIR/errors$session" &
+        pids+=($!)
+    done
+    local index=0 failed=0
+    for session in "$@"; do
+        wait "${pids[$index]}" || {
+            failed=1
+            echo "session $session failed:" >&2
+            cat "$FB_DIR/errors$session" >&2
+        }
+        index=$((index + 1))
+    done
+    [ "$failed" = 0 ] || exit 1
+    local total_kills total_lines final_lines written
+    read -r total_kills total_lines final_lines written < <(cat "$FB_DIR"/result* |
+        awk '{k += $1; l += $2; f += $3; w += $4} END {print k, l, f, w}')
+    fb_pass "$total_kills kills: the user files held only whole lines and every miss whose \"No\" showed; $total_lines lines checked, $final_lines in the files at the end, $written misses killed before their \"No\" found already written"
+}
+
+same_name() {
+    mkdir "$FB_DIR/shared"
+    local first second file malformed
+    bash "$0" --miss-everything "$FB_DIR/shared" a >"$FB_DIR/first" 2>"$FB_DIR/first.errors" &
+    first=$!
+    bash "$0" --miss-everything "$FB_DIR/shared" s >"$FB_DIR/second" 2>"$FB_DIR/second.errors" &
+    second=$!
+    wait "$first" || fb_fail "the first of two games failed: $(cat "$FB_DIR/first.errors")"
+    wait "$second" || fb_fail "the second of two games failed: $(cat "$FB_DIR/second.errors")"
+    file="$FB_DIR/shared/Ann.DAT"
+    malformed=$(fb_malformed_lines "$file")
+    [ -z "$malformed" ] || fb_fail "two games at once left malformed lines: $malformed"
+    cmp -s <(sort "$FB_DIR/first" "$FB_DIR/second") <(tr -d '\r' <"$file" | sort) ||
+        fb_fail "two games at once: the file does not hold exactly the misses of both"
+    fb_pass "two games under one name at once: $(wc -l <"$FB_DIR/first") + $(wc -l <"$FB_DIR/second") misses, all $(wc -l <"$file") lines whole"
+}
+
 case "${1:-}" in
     --kill-session) shift; kill_session "$@"; exit ;;
     --miss-everything) shift; miss_everything "$@"; exit ;;
@@ -117,38 +167,9 @@ esac
 
 source "$here/lib/tmux_session.sh"
 source "$here/lib/quiz_screen.sh"
-echo "seed $seed: $kills kills in $sessions sessions"
-
-pids=()
-for session in $(seq 1 "$sessions"); do
-    mkdir "$FB_DIR/folder$session"
-    RANDOM=$((seed + session)) bash "$0" --kill-session $(((kills + sessions - 1) / sessions)) \
-        "$FB_DIR/folder$session" >"$FB_DIR/result$session" 2>"$FB_DIR/errors$session" &
-    pids+=($!)
-done
-failed=0
-for session in $(seq 1 "$sessions"); do
-    wait "${pids[$((session - 1))]}" || {
-        failed=1
-        echo "session $session failed:" >&2
-        cat "$FB_DIR/errors$session" >&2
-    }
-done
-[ "$failed" = 0 ] || exit 1
-read -r total_kills total_lines final_lines written < <(cat "$FB_DIR"/result* |
-    awk '{k += $1; l += $2; f += $3; w += $4} END {print k, l, f, w}')
-fb_pass "$total_kills kills: the user files held only whole lines and every miss whose \"No\" showed; $total_lines lines checked, $final_lines in the files at the end, $written misses killed before their \"No\" found already written"
-
-mkdir "$FB_DIR/shared"
-bash "$0" --miss-everything "$FB_DIR/shared" a >"$FB_DIR/first" 2>"$FB_DIR/first.errors" &
-first=$!
-bash "$0" --miss-everything "$FB_DIR/shared" s >"$FB_DIR/second" 2>"$FB_DIR/second.errors" &
-second=$!
-wait "$first" || fb_fail "the first of two games failed: $(cat "$FB_DIR/first.errors")"
-wait "$second" || fb_fail "the second of two games failed: $(cat "$FB_DIR/second.errors")"
-file="$FB_DIR/shared/Ann.DAT"
-malformed=$(fb_malformed_lines "$file")
-[ -z "$malformed" ] || fb_fail "two games at once left malformed lines: $malformed"
-cmp -s <(sort "$FB_DIR/first" "$FB_DIR/second") <(tr -d '\r' <"$file" | sort) ||
-    fb_fail "two games at once: the file does not hold exactly the misses of both"
-fb_pass "two games under one name at once: $(wc -l <"$FB_DIR/first") + $(wc -l <"$FB_DIR/second") misses, all $(wc -l <"$file") lines whole"
+case "${1:-}" in
+    kills) kill_sessions "${3:-$kills_per_session}" "$2" ;;
+    same-name) same_name ;;
+    "") kill_sessions "$kills_per_session" $(seq 1 "$sessions"); same_name ;;
+    *) echo "usage: crash_safety.sh [kills SESSION [KILLS] | same-name]" >&2; exit 2 ;;
+esac

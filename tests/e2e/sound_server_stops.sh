@@ -20,9 +20,22 @@ trap stop_all EXIT
 start_private_pulseaudio "$FB_DIR" || fb_fail "the private PulseAudio server did not start"
 export SDL_AUDIODRIVER=pulseaudio
 
-fb_start_at_menu "Jenny" 20 20
-# The opening's stream closes a second after its music; the next sound must open a new one.
+some_stream() { [ -n "$(pulse_streams)" ]; }
+sound_module_unmapped() { [ "$(fb_mapped sound.so)" = 0 ]; }
+
+# The server stops at the same point of every run: the opening's stream has come and gone, and
+# the game has let go of the sound module with SDL's audio layer, so the next sound must connect
+# and open a stream anew. (Under the sanitizers the modules stay mapped, for the leak checker.)
+fb_start 80 25
+fb_poll 5 some_stream || fb_fail "the opening's tunes opened no stream at the server"
+fb_game_at "What is your first name?" 15 4 20
+fb_type "Jenny"
+fb_keys Enter
+fb_game_at "what would you like to do?" 17 11 20
 fb_poll 5 pulse_no_stream || fb_fail "a stream is still open at the menu: $(pulse_streams)"
+if [ "${FIGGLEBERRY_MODULES_STAY_MAPPED:-0}" != 1 ]; then
+    fb_poll 5 sound_module_unmapped || fb_fail "the sound module is still mapped at the menu"
+fi
 kill -STOP "$pulseaudio"
 
 fb_miss_first_addition

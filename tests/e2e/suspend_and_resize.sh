@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Ctrl-Z gives the terminal back to the shell in its usual modes, and fg redraws the game;
-# a terminal made too small shows a request to enlarge it, and the game goes on meanwhile.
+# a terminal made too small shows a request to enlarge it, and the game takes no key meanwhile.
 set -euo pipefail
 source "$(dirname "$0")/lib/tmux_session.sh"
 
@@ -23,7 +23,10 @@ fb_pass "Ctrl-Z and fg"
 fb_resize 30 20
 fb_wait_at "Please enlarge to 40 x 24" 1 1
 fb_type "a"
+sleep 0.5
 fb_resize 80 25
+fb_wait_at "Liz_" 15 49
+fb_type "a"
 fb_wait_at "Liza_" 15 49
 fb_resize 100 30
 # Centred again: the game's row 15, column 29 is two rows down and 30 columns in.

@@ -121,13 +121,25 @@ for ending in "${endings[@]}"; do
     echo "ok: SIG$signal ends the windowed game with status $status"
 done
 
-# No font: a clear message, no crash.
-status=0
-(cd "$work" && XDG_DATA_DIRS=/nonexistent "$FIGGLEBERRY_BIN" --window </dev/null >/dev/null 2>"$work/stderr") ||
-    status=$?
-[ "$status" = 1 ] || fail "without its font the game ended with status $status"
-grep -q 'apt-get install unifont' "$work/stderr" || fail "without its font the game does not say what to install"
-echo "ok: without the font the game names the package"
+# No font: a clear message, no crash. The font is always looked for where Debian puts it too, so
+# it is hidden there in a private mount namespace.
+# On this desktop a window tells it too, until it is closed.
+if [ "$(id -u)" = 0 ] && unshare -m true 2>/dev/null; then
+    start_window_game "$work/nofont" env XDG_DATA_DIRS=/nonexistent unshare -m sh -c '
+        for folder in /usr/share/unifont /usr/local/share/unifont; do
+            [ ! -d "$folder" ] || mount -t tmpfs none "$folder"
+        done
+        exec "$0" --window' "$FIGGLEBERRY_BIN"
+    box=$(timeout 20 xdotool search --sync --onlyvisible --name '^Figgleberry cannot start$' | head -n 1) ||
+        fail "without its font no window tells that the game cannot start"
+    python3 "$here/window_screen.py" close "$box"
+    wait_exit
+    [ "$status" = 1 ] || fail "without its font the game ended with status $status"
+    grep -q 'apt-get install unifont' "$work/stderr" || fail "without its font the game does not say what to install"
+    echo "ok: without the font the game names the package"
+else
+    echo "skipped: hiding the font needs root and a private mount namespace"
+fi
 
 # No display: a message naming DISPLAY and status 1, never a window that nobody sees. The dead
 # display is one with no server socket: the next number up may be another test's virtual display.

@@ -85,7 +85,7 @@ void checkLineBytes(const std::string& line) {
 }
 
 // Walks the file as far as its first byte 26: each line's bytes with 0s in between, then a
-// carriage return (and the line feed behind it) or a line feed, unless the text ends there.
+// carriage return or a line feed (with the other one right behind it), unless the text ends there.
 void checkAccountsForInput(std::string_view input, const std::vector<std::string>& lines) {
     const std::string_view text = input.substr(0, input.find(kEndOfFileMark));
     std::size_t at = 0;
@@ -107,8 +107,9 @@ void checkAccountsForInput(std::string_view input, const std::vector<std::string
             return;
         }
         check(text[at] == kCarriageReturn || text[at] == kLineFeed);
+        const char partner = text[at] == kCarriageReturn ? kLineFeed : kCarriageReturn;
         ++at;
-        if (text[at - 1] == kCarriageReturn && at < text.size() && text[at] == kLineFeed) {
+        if (at < text.size() && text[at] == partner) {
             ++at;
         }
     }

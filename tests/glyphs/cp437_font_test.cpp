@@ -1,8 +1,11 @@
 #include "platform/glyphs/cp437_font.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -81,10 +84,42 @@ TEST(Cp437Font, LooksUnderEveryDataFolder) {
     if (saved != nullptr) {
         setenv("XDG_DATA_DIRS", restore.c_str(), 1);
     }
-    EXPECT_EQ(custom, (std::vector<std::filesystem::path>{"/opt/share/unifont/unifont.hex",
-                                                          "/usr/share//unifont/unifont.hex"}));
+    EXPECT_EQ(custom,
+              (std::vector<std::filesystem::path>{"/opt/share/unifont/unifont.hex", "/usr/share/unifont/unifont.hex",
+                                                  "/usr/local/share/unifont/unifont.hex"}));
     EXPECT_EQ(standard, (std::vector<std::filesystem::path>{"/usr/local/share/unifont/unifont.hex",
                                                             "/usr/share/unifont/unifont.hex"}));
+}
+
+TEST(Cp437Font, AListWithoutTheStandardPlacesStillEndsInThem) {
+    const char* saved = std::getenv("XDG_DATA_DIRS");
+    const std::string restore = saved != nullptr ? saved : "";
+    setenv("XDG_DATA_DIRS", "/nonexistent", 1);
+    const auto candidates = unifontSearchPath();
+    if (saved != nullptr) {
+        setenv("XDG_DATA_DIRS", restore.c_str(), 1);
+    } else {
+        unsetenv("XDG_DATA_DIRS");
+    }
+    EXPECT_EQ(candidates, (std::vector<std::filesystem::path>{"/nonexistent/unifont/unifont.hex",
+                                                              "/usr/local/share/unifont/unifont.hex",
+                                                              "/usr/share/unifont/unifont.hex"}));
+}
+
+TEST(Cp437Font, ABrokenCopyIsPassedForTheNextAndNamedWhenNoneIsWhole) {
+    const auto broken = std::filesystem::path(::testing::TempDir()) / ("broken-" + std::to_string(getpid()) + ".hex");
+    std::ofstream(broken) << "0000:00000000000000000000000000000000\n0041:0000";
+    const auto whole = std::filesystem::path("/usr/share/unifont/unifont.hex");
+    EXPECT_EQ(loadUnifont({broken, whole}).glyphs, loadUnifont({whole}).glyphs);
+    try {
+        loadUnifont({"/nonexistent/unifont.hex", broken});
+        FAIL() << "no error";
+    } catch (const FontError& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find(broken.string()), std::string::npos) << message;
+        EXPECT_NE(message.find("--reinstall unifont"), std::string::npos) << message;
+    }
+    std::filesystem::remove(broken);
 }
 
 TEST(Cp437Font, DebiansUnifontHasEveryGlyph) {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -28,13 +29,15 @@ void writeFile(const fs::path& path, const std::string& text, fs::perms permissi
     fs::permissions(path, permissions);
 }
 
-// Keeps each job's bytes in the folder its device names, whole or not at all.
+// Keeps each job's bytes in the folder its device names, whole or not at all, and the options it
+// was sent with beside them, written first.
 constexpr const char* kKeepingBackend = R"(#!/bin/sh
 if [ $# -eq 0 ]; then echo 'direct keep "Unknown" "Keeps the bytes of each job"'; exit 0; fi
 folder=${DEVICE_URI#keep:}
 case "$folder" in
 *'?paperless') echo 'STATE: +media-empty-error' >&2; echo 'ERROR: out of paper' >&2; exit 4 ;;
 esac
+printf '%s\n' "$5" > "$folder/options-$1"
 if [ -n "$6" ]; then cat "$6"; else cat; fi > "$folder/.job-$1" && mv "$folder/.job-$1" "$folder/job-$1"
 )";
 
@@ -229,7 +232,21 @@ std::string CupsScheduler::nextKeptJob(std::chrono::seconds patience) {
         }
         return false;
     });
+    lastKeptJob_ = found;
     return found.empty() ? std::string() : readFile(found);
+}
+
+std::set<std::string> CupsScheduler::keptJobOptions() const {
+    std::set<std::string> options;
+    if (lastKeptJob_.empty()) {
+        return options;
+    }
+    const std::string id = lastKeptJob_.filename().string().substr(std::string_view("job-").size());
+    std::istringstream words(readFile(lastKeptJob_.parent_path() / ("options-" + id)));
+    for (std::string word; words >> word;) {
+        options.insert(word);
+    }
+    return options;
 }
 
 std::filesystem::path CupsScheduler::nextPdf(const std::string& queue, std::chrono::seconds patience) {

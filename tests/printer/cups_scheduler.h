@@ -50,6 +50,8 @@ public:
 
     // The bytes of the next job a keeping queue finished, waiting up to `patience`; empty when none came.
     std::string nextKeptJob(std::chrono::seconds patience = std::chrono::seconds(30));
+    // The options ("lpi=7", ...) the job nextKeptJob last returned was sent with.
+    std::set<std::string> keptJobOptions() const;
     // The path of the next PDF that `queue` wrote, once its job has completed; empty when none came.
     std::filesystem::path nextPdf(const std::string& queue, std::chrono::seconds patience = std::chrono::seconds(60));
     // Waits until no job is pending or processing on `queue`.
@@ -65,6 +67,7 @@ private:
     std::filesystem::path folder_;
     int pid_ = -1;
     std::set<std::filesystem::path> seenJobs_;
+    std::filesystem::path lastKeptJob_;
     std::set<std::filesystem::path> seenPdfs_;
 };
 

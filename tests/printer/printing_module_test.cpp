@@ -24,7 +24,7 @@ TEST_F(PrintingModuleTest, TheBuiltModulePrintsThroughTheScheduler) {
     PrinterChannel& printer = printerRig.printer;
     printer.printLine("loaded");
     printer.endPrintout();
-    EXPECT_EQ(port.loadFailure(), "");
+    EXPECT_EQ(port.failureReason(), "");
     EXPECT_EQ(scheduler->nextKeptJob(), "loaded\r\n");
 }
 
@@ -37,10 +37,10 @@ TEST(PrintingModule, AModuleThatCannotBeLoadedIsNoPrinterAndSaysWhy) {
         PrinterChannel& printer = printerRig.printer;
         EXPECT_EQ(testing::errorNumberOf([&] { printer.printLine("lost"); }), ErrorNumber::DeviceUnavailable);
         EXPECT_FALSE(printer.isOpen());
-        EXPECT_NE(port.loadFailure().find("printing needs its module " + module.string()), std::string::npos)
-            << port.loadFailure();
+        EXPECT_NE(port.failureReason().find("printing needs its module " + module.string()), std::string::npos)
+            << port.failureReason();
         // The loader's own reason follows: what it could not open or read.
-        EXPECT_GT(port.loadFailure().size(), ("printing needs its module " + module.string()).size() + 30);
+        EXPECT_GT(port.failureReason().size(), ("printing needs its module " + module.string()).size() + 30);
     }
 }
 

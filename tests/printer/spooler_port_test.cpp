@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "console/device_error.h"
@@ -49,6 +50,9 @@ TEST_F(SpoolerPortTest, EachPrintoutIsOneJobOfExactlyTheChannelsBytes) {
     printer.printLine();
     printer.endPrintout();
     EXPECT_EQ(scheduler->nextKeptJob(), " 7 + 5 =" + std::string(33, ' ') + "x\r\n\r\n");
+    // 58 lines of 76 columns fit a page at these; the test queues' margins would forgive others.
+    const std::set<std::string> options = scheduler->keptJobOptions();
+    EXPECT_TRUE(options.contains("lpi=7") && options.contains("cpi=12")) << ::testing::PrintToString(options);
     printer.printLine("second");
     printer.close();
     EXPECT_EQ(scheduler->nextKeptJob(), "second\r\n");

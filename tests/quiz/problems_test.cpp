@@ -5,7 +5,10 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <utility>
+#include <vector>
 
+#include "quiz_child.h"
 #include "support/scripted_rig.h"
 
 namespace figgleberry {
@@ -102,6 +105,27 @@ TEST(RandomSource, TheSameSeedGivesTheSameValuesAndAnotherSeedOthers) {
         differences += u != other.next() ? 1 : 0;
     }
     EXPECT_GT(differences, 95);
+}
+
+// Two children who start the game a quarter of a second apart, in the same second, get other problems.
+TEST(RandomSource, GamesStartedAQuarterSecondApartAskOtherProblems) {
+    const auto firstProblems = [](int startHundredths) {
+        CalendarTime start = testing::kScriptStart;
+        start.hundredths = startHundredths;
+        ScriptedRig rig(start);
+        testing::QuizChild child(rig);
+        child.menuLetters = {"M"};
+        child.escapeAtQuestion = 4;
+        rig.run();
+        std::vector<std::pair<int, int>> problems;
+        for (const auto& seen : child.questions) {
+            problems.emplace_back(seen.first, seen.second);
+        }
+        return problems;
+    };
+    const auto early = firstProblems(0);
+    EXPECT_EQ(early.size(), 4u);
+    EXPECT_NE(early, firstProblems(25));
 }
 
 class ProblemSample : public ::testing::Test {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <ostream>
+#include <vector>
 
 #include "console/number_text.h"
 #include "quiz_child.h"
@@ -44,6 +46,11 @@ struct QuizCase {
     const char* screenSign;
     const char* fileSign;
 };
+
+// A failing case names its operation rather than the bytes of the case.
+void PrintTo(const QuizCase& c, std::ostream* out) {
+    *out << "menu letter " << c.letter << ", highest number " << c.highest;
+}
 
 class WholeQuiz : public ::testing::TestWithParam<QuizCase> {};
 
@@ -113,6 +120,41 @@ INSTANTIATE_TEST_SUITE_P(EachOperation, WholeQuiz,
                              return std::string(1, static_cast<char>(std::toupper(test.param.letter[0])));
                          });
 
+// Checks the score line each question of a session was asked under: its number in its quiz of 25,
+// and the answers before it in that quiz. Returns how many of the session's were wrong.
+int expectScoreLinesAsAnswered(const std::vector<testing::SeenQuestion>& questions) {
+    int right = 0;
+    int wrong = 0;
+    int wrongInSession = 0;
+    for (std::size_t index = 0; index < questions.size(); ++index) {
+        const auto& seen = questions[index];
+        SCOPED_TRACE("question " + std::to_string(index + 1) + " of the session");
+        if (index % 25 == 0) {
+            right = 0;
+            wrong = 0;
+        }
+        EXPECT_EQ(seen.questionCells, scoreCells(static_cast<int>(index % 25) + 1));
+        EXPECT_EQ(seen.correctCells, scoreCells(right));
+        EXPECT_EQ(seen.incorrectCells, scoreCells(wrong));
+        ++(seen.answeredWrong ? wrong : right);
+        wrongInSession += seen.answeredWrong ? 1 : 0;
+    }
+    return wrongInSession;
+}
+
+// Each quiz keeps its own score: the second one of a session starts again from nothing.
+TEST(QuizScore, TheSecondQuizOfASessionCountsFromZero) {
+    ScriptedRig rig;
+    QuizChild child(rig);
+    child.menuLetters = {"A", "M"};
+    child.wrongQuestions = {3, 4, 30};
+    EXPECT_EQ(rig.run(), 0);
+    ASSERT_EQ(child.questions.size(), 50u);
+    EXPECT_EQ(expectScoreLinesAsAnswered(child.questions), 3);
+    EXPECT_EQ(rig.program.state.correctCount, 24);
+    EXPECT_EQ(rig.program.state.incorrectCount, 1);
+}
+
 // Keys typed while a reaction plays or holds go with it: every next answer field starts empty,
 // so each answer is judged as the child meant it.
 TEST(QuizReactions, KeysTypedDuringThemNeverReachTheNextAnswer) {
@@ -123,16 +165,7 @@ TEST(QuizReactions, KeysTypedDuringThemNeverReachTheNextAnswer) {
     child.typesDuringReactions = true;
     EXPECT_EQ(rig.run(), 0);
     ASSERT_EQ(child.questions.size(), 25u);
-    int right = 0;
-    int wrong = 0;
-    for (std::size_t index = 0; index < child.questions.size(); ++index) {
-        const auto& seen = child.questions[index];
-        SCOPED_TRACE("question " + std::to_string(index + 1));
-        EXPECT_EQ(seen.correctCells, scoreCells(right));
-        EXPECT_EQ(seen.incorrectCells, scoreCells(wrong));
-        ++(seen.answeredWrong ? wrong : right);
-    }
-    EXPECT_EQ(wrong, 5);
+    EXPECT_EQ(expectScoreLinesAsAnswered(child.questions), 5);
     const std::string file = readBytes(rig.folder / "Jenny.DAT");
     EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 5);
 }

@@ -4,11 +4,13 @@
 
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <utility>
 
 #include "board/erasers.h"
 #include "board/frame.h"
 #include "console/device_error.h"
+#include "console/shared_folder.h"
 #include "records/error_handler.h"
 #include "records/print_menu.h"
 #include "support/child_process.h"
@@ -18,6 +20,7 @@
 namespace figgleberry {
 namespace {
 
+using testing::namesIn;
 using testing::readBytes;
 using testing::writeBytes;
 
@@ -98,9 +101,12 @@ TEST_F(UserFile, ANameInAnotherCaseFindsTheSameFile) {
     EXPECT_TRUE(rig.program.files.atEnd());
     rig.program.files.close();
 
+    // Made again empty under the name as typed now; still one file.
     emptyUserFile(rig.program);
-    EXPECT_EQ(readBytes(file("JENNY.DAT")), "");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(rig.folder), std::filesystem::directory_iterator()), 1);
+    std::set<std::string> userFiles = namesIn(rig.folder);
+    userFiles.erase(std::string(FolderNamesLock::kFileName));
+    EXPECT_EQ(userFiles, std::set<std::string>{"jenny.DAT"});
+    EXPECT_EQ(readBytes(file("jenny.DAT")), "");
 }
 
 TEST_F(UserFile, EmptyYourFileSweepsThenSaysAllDoneAndLeaves0Bytes) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "console/shared_folder.h"
 #include "flow/start_up.h"
 #include "program/control_flow.h"
 #include "support/file_bytes.h"
@@ -104,6 +105,13 @@ public:
         names_.clear();
         for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
             const std::string name = entry.path().filename().string();
+            if (name == FolderNamesLock::kFileName) {
+                // Only locked, never written: never a record.
+                if (!entry.is_regular_file() || entry.file_size() != 0) {
+                    return "the names lock's file is not an empty file";
+                }
+                continue;
+            }
             if (name.size() < 5 || name.substr(name.size() - 4) != ".DAT") {
                 return "a file that is no user file: " + name;
             }

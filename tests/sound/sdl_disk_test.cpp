@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -52,6 +53,15 @@ const std::vector<Expected> kOpeningThenRightAnswer{
     sound(2093, 218.75),  silenceAfterPair(),
 };
 
+// SDL's disk driver records from the moment a device opens, and a device opens paused: a slow
+// machine records a buffer of silence before the stream starts. The music starts at its first sound.
+std::vector<testing::SoundSpan> recordedSound(const std::filesystem::path& file, int sampleRate) {
+    auto spans = testing::splitRecording(testing::readRecording(file), sampleRate);
+    spans.erase(spans.begin(),
+                std::find_if(spans.begin(), spans.end(), [](const testing::SoundSpan& span) { return span.sounding; }));
+    return spans;
+}
+
 // What SDL's disk driver records, through the sound module, into a file of the test's own.
 struct DiskRecording {
     testing::TemporaryFolder folder;
@@ -94,7 +104,7 @@ TEST(SdlAudioStream, TheRecordedTunesHaveTheirFrequenciesLengthsAndSilences) {
     }
 
     ASSERT_NE(sampleRate, 0) << "SDL's disk driver did not open";
-    auto spans = testing::splitRecording(testing::readRecording(recording.file), sampleRate);
+    const auto spans = recordedSound(recording.file, sampleRate);
     ASSERT_FALSE(spans.empty());
     ASSERT_EQ(spans.size(), kOpeningThenRightAnswer.size());
     for (std::size_t index = 0; index < spans.size(); ++index) {
@@ -151,7 +161,7 @@ TEST(SdlAudioStream, TheWrongAnswersToneIsRecordedAt150HzForEightTicks) {
     }
 
     ASSERT_NE(sampleRate, 0) << "SDL's disk driver did not open";
-    const auto spans = testing::splitRecording(testing::readRecording(recording.file), sampleRate);
+    const auto spans = recordedSound(recording.file, sampleRate);
     ASSERT_FALSE(spans.empty());
     EXPECT_TRUE(spans[0].sounding);
     EXPECT_NEAR(spans[0].hertz, 150.0, 0.25);

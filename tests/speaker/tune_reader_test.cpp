@@ -118,6 +118,24 @@ TEST(TuneReader, LowerOctavesHalveTheTopOctaveRoundingHalfUp) {
     }
 }
 
+TEST(TuneReader, TheLowestAndHighestOctavesAreRead) {
+    const struct {
+        const char* text;
+        std::uint16_t hertz;
+        int octave;
+    } cases[] = {
+        {"O0 C", 65, 0},
+        {"O0 B", 123, 0},
+        {"O6 C", 4186, 6},
+        {"O6 B", 7902, 6},
+    };
+    for (const auto& c : cases) {
+        TuneSettings settings;
+        EXPECT_EQ(readTune(c.text, settings), (std::vector{note(c.hertz, 437500), gap(62500)})) << c.text;
+        EXPECT_EQ(settings.octave, c.octave) << c.text;
+    }
+}
+
 TEST(TuneReader, AMalformedTextRaisesFiveAndChangesNothing) {
     const char* const texts[] = {"X",   "M",  "MX",  "MN",  "O",    "O7", "L0", "L65",          "P", "P0",
                                  "P65", "C0", "C65", "C#4", "T120", "N5", "C.", "O99999999999", "5", "MF O5 L8 CX"};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -10,5 +11,7 @@ namespace figgleberry::testing {
 std::string readBytes(const std::filesystem::path& path);
 // Makes `path` hold exactly `bytes`.
 void writeBytes(const std::filesystem::path& path, std::string_view bytes);
+// The names of everything in a folder.
+std::set<std::string> namesIn(const std::filesystem::path& folder);
 
 }  // namespace figgleberry::testing

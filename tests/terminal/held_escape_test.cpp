@@ -30,9 +30,9 @@ void tell(int pipe, char what) {
 // wait returns while the backend still holds the byte to tell it from an arrow's first; then the
 // keyboard is flushed, and the parent types "x". The next key must be that x.
 int heldEscapeSession(int report) {
-    TerminalBackend terminal;
     SystemClock clock;
-    Console console(terminal, terminal, clock);
+    TerminalBackend terminal(clock);
+    Console console(terminal, terminal, terminal.clock());
     tell(report, 'w');
     pollfd input{STDIN_FILENO, POLLIN, 0};
     if (poll(&input, 1, 10000) != 1) {

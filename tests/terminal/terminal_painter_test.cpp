@@ -125,6 +125,9 @@ TEST(TerminalPainter, TheCursorMovesByTheShortestCode) {
         {"along the row", 10, 4, 30, "\033[31G"},
         {"another row", 10, 7, 11, "\033[8;12H"},
         {"after the last column, which waits to wrap", 79, 5, 0, "\033[6;1H"},
+        // Waiting to wrap, the terminal's cursor is in no column a relative move can start from.
+        {"the last column again", 79, 4, 79, "\033[5;80H"},
+        {"one back from the last column", 79, 4, 78, "\033[5;79H"},
     };
     TerminalPainter painter = painterFor();
     for (const MoveCase& c : cases) {

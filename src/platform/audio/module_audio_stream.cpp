@@ -17,13 +17,15 @@ bool ModuleAudioStream::open(Render render) {
         close();
         return false;
     }
-    sampleRate_ = stream_->sampleRate();
-    bufferSamples_ = stream_->bufferSamples();
     return true;
 }
 
 void ModuleAudioStream::close() {
-    stream_.reset();  // stops the device and SDL's audio layer
+    // The device stops first: its thread may still be asking the stream for its rate.
+    if (stream_) {
+        stream_->close();
+    }
+    stream_.reset();  // and SDL's audio layer
     module_.reset();
 }
 

@@ -21,8 +21,9 @@ public:
 
     bool open(Render render) override;
     void close() override;
-    int sampleRate() const override { return sampleRate_; }
-    int bufferSamples() const override { return bufferSamples_; }
+    // The stream's own, set before its device starts: the device's thread asks for the rate.
+    int sampleRate() const override { return stream_ ? stream_->sampleRate() : 0; }
+    int bufferSamples() const override { return stream_ ? stream_->bufferSamples() : 0; }
 
 private:
     explicit ModuleAudioStream(std::filesystem::path module) : path_(std::move(module)) {}
@@ -31,8 +32,6 @@ private:
     std::filesystem::path path_;
     std::optional<SharedModule> module_;  // outlives the stream, whose code it holds
     std::unique_ptr<AudioStream> stream_;
-    int sampleRate_ = 0;
-    int bufferSamples_ = 0;
 };
 
 }  // namespace figgleberry

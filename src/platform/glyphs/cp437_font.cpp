@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -87,25 +88,52 @@ Cp437Font readUnifontHex(std::istream& hex, const std::filesystem::path& source)
 
 std::vector<std::filesystem::path> unifontSearchPath() {
     const char* variable = std::getenv("XDG_DATA_DIRS");
-    const std::string folders = variable != nullptr && *variable != '\0' ? variable : "/usr/local/share:/usr/share";
-    std::vector<std::filesystem::path> candidates;
+    std::vector<std::string> folders;
+    const std::string listed = variable != nullptr ? variable : "";
     std::size_t start = 0;
-    while (start <= folders.size()) {
-        const auto end = std::min(folders.find(':', start), folders.size());
-        if (end > start) {
-            candidates.push_back(std::filesystem::path(folders.substr(start, end - start)) / "unifont" / "unifont.hex");
+    while (start <= listed.size()) {
+        const auto end = std::min(listed.find(':', start), listed.size());
+        std::string folder = listed.substr(start, end - start);
+        while (folder.size() > 1 && folder.back() == '/') {
+            folder.pop_back();
+        }
+        if (!folder.empty()) {
+            folders.push_back(folder);
         }
         start = end + 1;
+    }
+    // A launcher's list may leave out the places the package installs to: they are looked in last.
+    for (const char* standard : {"/usr/local/share", "/usr/share"}) {
+        if (std::find(folders.begin(), folders.end(), standard) == folders.end()) {
+            folders.emplace_back(standard);
+        }
+    }
+    std::vector<std::filesystem::path> candidates;
+    for (const auto& folder : folders) {
+        candidates.push_back(std::filesystem::path(folder) / "unifont" / "unifont.hex");
     }
     return candidates;
 }
 
 Cp437Font loadUnifont(const std::vector<std::filesystem::path>& candidates) {
+    // A broken copy (cut short by a full disk, say) early in the list does not hide a good one.
+    std::optional<FontError> firstBroken;
     for (const auto& candidate : candidates) {
         std::ifstream hex(candidate);
-        if (hex) {
-            return readUnifontHex(hex, candidate);
+        if (!hex) {
+            continue;
         }
+        try {
+            return readUnifontHex(hex, candidate);
+        } catch (const FontError& broken) {
+            if (!firstBroken) {
+                firstBroken = broken;
+            }
+        }
+    }
+    if (firstBroken) {
+        throw FontError(std::string(firstBroken->what()) +
+                        "\nReinstall the font with: sudo apt-get install --reinstall unifont");
     }
     std::string looked;
     for (const auto& candidate : candidates) {

@@ -29,11 +29,11 @@ struct FontError : std::runtime_error {
 // colon, 32 hex digits for a half-width glyph). Throws FontError naming a glyph that is missing.
 Cp437Font readUnifontHex(std::istream& hex, const std::filesystem::path& source);
 
-// Where Debian's unifont package puts unifont.hex, under each data folder of XDG_DATA_DIRS
-// (by default /usr/local/share and /usr/share).
+// Where Debian's unifont package puts unifont.hex, under each data folder of XDG_DATA_DIRS, then
+// under /usr/local/share and /usr/share where the list leaves them out.
 std::vector<std::filesystem::path> unifontSearchPath();
 
-// Loads the first file of `candidates` that exists; FontError when none does.
+// Loads the first file of `candidates` that exists and is whole; FontError when none is.
 Cp437Font loadUnifont(const std::vector<std::filesystem::path>& candidates);
 
 }  // namespace figgleberry

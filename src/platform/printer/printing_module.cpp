@@ -35,6 +35,13 @@ void PrintingModulePort::abandon() {
     port_->abandon();
 }
 
+std::string PrintingModulePort::failureReason() const {
+    if (!loadFailure_.empty() || !port_) {
+        return loadFailure_;
+    }
+    return port_->failureReason();
+}
+
 bool PrintingModulePort::load() {
     if (port_) {
         return true;

@@ -26,8 +26,8 @@ public:
     PrinterStatus answer(std::chrono::nanoseconds longest) override;
     void abandon() override;
 
-    // Why the module could not be loaded, for the message after the stop; empty when it could.
-    const std::string& loadFailure() const { return loadFailure_; }
+    // Why the module could not be loaded, or else why the scheduler's port failed.
+    std::string failureReason() const override;
 
 private:
     bool load();

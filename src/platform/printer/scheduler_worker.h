@@ -40,10 +40,12 @@ private:
     alignas(std::atomic_ref<int>::required_alignment) int abandoned_ = 0;
 };
 
-// How an exchange ended: its status, and the destination that finding one found.
+// How an exchange ended: its status, the destination that finding one found, and what was
+// wrong when it failed.
 struct ExchangeResult {
     PrinterStatus status = PrinterStatus::Failed;
     std::string destination;
+    std::string reason;
 };
 
 // The thread that talks to the print scheduler for one port, one exchange at a time. libcups

@@ -23,15 +23,27 @@ constexpr const char* kJobTitle = "Figgleberry";
 // marked so is laid out in the printer's own Courier rather than in an embedded font subset.
 constexpr const char* kDocumentFormat = "text/plain;charset=us-ascii";
 
-// The destination named the way `lp` names it; none means the default.
-std::optional<std::string> requestedDestination() {
+// The destination named the way `lp` names it, and the variable that named it; no name means the
+// default.
+struct Request {
+    const char* variable = nullptr;
+    std::optional<std::string> name;
+    // Set to nothing, the variable names no destination and the default is taken.
+    bool emptyVariable = false;
+};
+
+Request requestedDestination() {
+    Request request;
     for (const char* variable : {"LPDEST", "PRINTER"}) {
         const char* value = std::getenv(variable);
         if (value != nullptr && *value != '\0') {
-            return value;
+            return {variable, value, false};
+        }
+        if (value != nullptr && request.variable == nullptr) {
+            request = {variable, std::nullopt, true};
         }
     }
-    return std::nullopt;
+    return request;
 }
 
 cups_dest_t* findDestination(http_t* connection, const std::optional<std::string>& name) {
@@ -117,17 +129,40 @@ PrinterStatus releaseJob(http_t* connection, ipp_t* printJobResponse) {
     return cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE ? lastRefusal() : PrinterStatus::Ready;
 }
 
-ExchangeResult findingDestination(SchedulerLine& line, const std::optional<std::string>& requested) {
+std::string noSchedulerReason() {
+    const char* named = std::getenv("CUPS_SERVER");
+    if (named != nullptr && *named != '\0') {
+        return std::string("CUPS_SERVER names a print scheduler that does not answer: ") + cupsServer();
+    }
+    return std::string("no print scheduler answers at ") + cupsServer() +
+           "; is CUPS installed and running (`lpstat -r`)?";
+}
+
+std::string missingDestinationReason(const Request& requested) {
+    if (requested.name) {
+        return std::string(requested.variable) + " names a destination that does not exist: " + *requested.name +
+               "; `lpstat -d` shows the default";
+    }
+    const std::string none =
+        "there is no default destination; `lpstat -p` lists the destinations and `lpoptions -d NAME` makes one the "
+        "default";
+    return requested.emptyVariable ? std::string(requested.variable) + " is empty, and " + none : none;
+}
+
+ExchangeResult findingDestination(SchedulerLine& line, const Request& requested) {
     http_t* connection = line.connect();
     if (connection == nullptr) {
-        return {PrinterStatus::Unavailable, {}};
+        return {PrinterStatus::Unavailable, {}, noSchedulerReason()};
     }
     ExchangeResult result;
-    if (cups_dest_t* dest = findDestination(connection, requested)) {
-        result = {PrinterStatus::Ready, dest->name};
+    if (cups_dest_t* dest = findDestination(connection, requested.name)) {
+        result = {PrinterStatus::Ready, dest->name, {}};
         cupsFreeDests(1, dest);
     } else {
         result.status = lookupFailure(connection);
+        result.reason = result.status == PrinterStatus::NotResponding
+                            ? std::string("the print scheduler does not answer")
+                            : missingDestinationReason(requested);
     }
     httpClose(connection);
     return result;
@@ -137,37 +172,39 @@ ExchangeResult findingDestination(SchedulerLine& line, const std::optional<std::
 ExchangeResult startingJob(SchedulerLine& line, const std::string& destination) {
     line.job = line.connect();
     if (line.job == nullptr) {
-        return {PrinterStatus::NotResponding, {}};
+        return {PrinterStatus::NotResponding, {}, noSchedulerReason()};
     }
     cups_dest_t* dest = cupsGetNamedDest(line.job, destination.c_str(), nullptr);
     if (dest == nullptr) {
         const PrinterStatus failure = lookupFailure(line.job);
         line.dropJob();
-        return {failure, {}};
+        return {failure, {}, "the destination " + destination + " is gone; `lpstat -p` lists the destinations"};
     }
     const PrinterStatus queue = queueStatus(*dest);
     cupsFreeDests(1, dest);
     if (queue != PrinterStatus::Ready) {
         line.dropJob();
-        return {queue, {}};
+        return {
+            queue, {}, "the destination " + destination + " is not ready; `lpstat -p " + destination + "` says why"};
     }
     cancelBrokenOffJobs(line.job, destination);
     ipp_t* request = printJobRequest(destination);
     const http_status_t started = cupsSendRequest(line.job, request, "/", CUPS_LENGTH_VARIABLE);
     ippDelete(request);
     if (started != HTTP_STATUS_CONTINUE) {
+        ExchangeResult refused{lastRefusal(), {}, destination + " refused the printout: " + cupsLastErrorString()};
         line.dropJob();
-        return {lastRefusal(), {}};
+        return refused;
     }
-    return {PrinterStatus::Ready, {}};
+    return {PrinterStatus::Ready, {}, {}};
 }
 
 ExchangeResult sendingBytes(SchedulerLine& line, const std::string& bytes) {
     if (!bytes.empty() && cupsWriteRequestData(line.job, bytes.data(), bytes.size()) != HTTP_STATUS_CONTINUE) {
         line.dropJob();
-        return {PrinterStatus::NotResponding, {}};
+        return {PrinterStatus::NotResponding, {}, "the print scheduler stopped taking the printout"};
     }
-    return {PrinterStatus::Ready, {}};
+    return {PrinterStatus::Ready, {}, {}};
 }
 
 ExchangeResult finishingJob(SchedulerLine& line, const std::string& lastBytes) {
@@ -180,7 +217,11 @@ ExchangeResult finishingJob(SchedulerLine& line, const std::string& lastBytes) {
         cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE ? lastRefusal() : releaseJob(line.job, response);
     ippDelete(response);
     line.dropJob();
-    return {accepted, {}};
+    return {accepted,
+            {},
+            accepted == PrinterStatus::Ready
+                ? std::string()
+                : std::string("the print scheduler refused the printout: ") + cupsLastErrorString()};
 }
 
 }  // namespace
@@ -188,6 +229,7 @@ ExchangeResult finishingJob(SchedulerLine& line, const std::string& lastBytes) {
 PrinterStatus SpoolerPort::open() {
     close();
     destination_.clear();
+    failureReason_.clear();
     return begin(Step::FindingDestination, [requested = requestedDestination()](SchedulerLine& line) {
         return findingDestination(line, requested);
     });
@@ -232,6 +274,9 @@ PrinterStatus SpoolerPort::answer(std::chrono::nanoseconds longest) {
         return PrinterStatus::Busy;
     }
     const bool ready = result->status == PrinterStatus::Ready;
+    if (!ready) {
+        failureReason_ = result->reason;
+    }
     switch (std::exchange(step_, Step::None)) {
         case Step::FindingDestination: destination_ = ready ? result->destination : std::string(); break;
         case Step::StartingJob:

@@ -31,6 +31,7 @@ public:
     void close() override;
     PrinterStatus answer(std::chrono::nanoseconds longest) override;
     void abandon() override;
+    std::string failureReason() const override { return failureReason_; }
 
     // The queue that open() found; empty before.
     const std::string& destination() const { return destination_; }
@@ -47,6 +48,7 @@ private:
     bool jobRunning_ = false;
     // The current line, handed over at its end.
     std::string pending_;
+    std::string failureReason_;
 };
 
 }  // namespace figgleberry

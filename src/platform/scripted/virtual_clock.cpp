@@ -12,7 +12,7 @@ CalendarTime VirtualClock::localTime() {
                                              day{static_cast<unsigned>(start_.day)}};
     const auto startTime =
         hours{start_.hour} + minutes{start_.minute} + seconds{start_.second} + milliseconds{start_.hundredths * 10};
-    const auto moment = time_point_cast<milliseconds>(startDay + startTime + duration_cast<milliseconds>(now_));
+    const auto moment = time_point_cast<milliseconds>(startDay + startTime + duration_cast<milliseconds>(now_.load()));
     const auto today = floor<days>(moment);
     const year_month_day date{today};
     const hh_mm_ss clockTime{moment - today};
@@ -26,14 +26,14 @@ CalendarTime VirtualClock::localTime() {
 }
 
 void VirtualClock::sleepFor(std::chrono::nanoseconds duration) {
-    advanceTo(now_ + duration);
+    advanceTo(now_.load() + duration);
 }
 
 void VirtualClock::advanceTo(std::chrono::nanoseconds time) {
-    if (time > now_) {
+    if (time > now_.load()) {
         now_ = time;
         for (const auto& listener : listeners_) {
-            listener(now_);
+            listener(time);
         }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <vector>
@@ -15,7 +16,7 @@ public:
     // The wall-clock reading at virtual time zero.
     explicit VirtualClock(CalendarTime start = {1996, 3, 5, 10, 0, 0, 0});
 
-    std::chrono::nanoseconds now() override { return now_; }
+    std::chrono::nanoseconds now() override { return now_.load(); }
     CalendarTime localTime() override;
     void sleepFor(std::chrono::nanoseconds duration) override;
 
@@ -25,7 +26,8 @@ public:
 
 private:
     CalendarTime start_;
-    std::chrono::nanoseconds now_{0};
+    // Read by a sound player's threads as well as the program's, which alone moves it on.
+    std::atomic<std::chrono::nanoseconds> now_{std::chrono::nanoseconds{0}};
     std::vector<std::function<void(std::chrono::nanoseconds)>> listeners_;
 };
 

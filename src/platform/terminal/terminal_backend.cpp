@@ -131,7 +131,7 @@ std::optional<std::chrono::nanoseconds> earlier(std::optional<std::chrono::nanos
 
 }  // namespace
 
-TerminalBackend::TerminalBackend() : signals_(STDIN_FILENO, STDOUT_FILENO) {
+TerminalBackend::TerminalBackend(Clock& machine) : signals_(STDIN_FILENO, STDOUT_FILENO), clock_(machine) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         throw std::runtime_error("this game runs in a terminal: standard input and output must be one");
     }
@@ -173,12 +173,17 @@ TerminalBackend::~TerminalBackend() {
 void TerminalBackend::present(const ScreenBuffer& screen) {
     wanted_ = screen;
     paint();
+    standStillWhileTooSmall();
 }
 
 std::optional<KeyPress> TerminalBackend::nextKey(std::optional<std::chrono::nanoseconds> timeout) {
-    const auto deadline = timeout ? std::optional(steadyNow() + *timeout) : std::nullopt;
+    auto deadline = timeout ? std::optional(steadyNow() + *timeout) : std::nullopt;
     while (true) {
         takeSignals();
+        const auto stoodStill = standStillWhileTooSmall();
+        if (deadline) {
+            *deadline += stoodStill;
+        }
         if (auto key = decoder_.take()) {
             return key;
         }
@@ -198,6 +203,34 @@ std::optional<KeyPress> TerminalBackend::nextKey(std::optional<std::chrono::nano
             return std::nullopt;
         }
     }
+}
+
+bool TerminalBackend::tooSmall() const {
+    return LINES < kNeededRows || COLS < kNeededColumns;
+}
+
+std::chrono::nanoseconds TerminalBackend::standStillWhileTooSmall() {
+    if (!tooSmall()) {
+        return std::chrono::nanoseconds::zero();
+    }
+    const auto began = steadyNow();
+    clock_.standStill();
+    while (tooSmall()) {
+        pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {signals_.pipe(), POLLIN, 0}};
+        if (poll(watched, 2, -1) < 0 && errno != EINTR) {
+            throw std::runtime_error(std::string("cannot wait for the terminal: ") + std::strerror(errno));
+        }
+        if (watched[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+            readInput();
+        }
+        takeSignals();
+    }
+    // Nobody could see what the keys would have answered.
+    while (decoder_.take()) {
+    }
+    decoder_.discardPending();
+    clock_.goOn();
+    return steadyNow() - began;
 }
 
 void TerminalBackend::discardHeldKey() {
@@ -256,7 +289,7 @@ void TerminalBackend::resize() {
 
 void TerminalBackend::paint() {
     std::string bytes;
-    if (LINES < kNeededRows || COLS < kNeededColumns) {
+    if (tooSmall()) {
         if (!showingRequest_) {
             painter_->clear(bytes);
             painter_->write(0, 0, kEnlargeRequest, bytes);

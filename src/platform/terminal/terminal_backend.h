@@ -3,9 +3,11 @@
 #include <chrono>
 #include <optional>
 
+#include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/terminal/key_decoder.h"
+#include "platform/terminal/shown_time_clock.h"
 #include "platform/terminal/terminal_painter.h"
 #include "platform/terminal/terminal_signals.h"
 
@@ -18,14 +20,17 @@ namespace figgleberry {
 //
 // The cell grid is centred in the terminal; its row 25 may be cut off, since the game never uses
 // it. A terminal too small for 40 by 24 cells shows a request to enlarge it instead, and the
-// game carries on unseen until it is large enough. Keys are read as raw bytes and decoded by
+// game stands still behind it: present() and nextKey() return only once the terminal is large
+// enough again, keys typed meanwhile are dropped, and clock() lets no time pass meanwhile, so
+// every wait goes on for the rest of its time. Keys are read as raw bytes and decoded by
 // KeyDecoder; a wait blocks in poll() on the terminal and on the signal pipe, so an idle prompt
 // costs nothing. The terminal is put back as it was when the backend is destroyed, when the
 // process is suspended, and by TerminalSignals on a crash.
 class TerminalBackend : public Display, public Keyboard {
 public:
-    // Throws std::runtime_error when standard input and output are not a terminal.
-    TerminalBackend();
+    // Throws std::runtime_error when standard input and output are not a terminal. `machine`
+    // is the time behind clock().
+    explicit TerminalBackend(Clock& machine);
     ~TerminalBackend() override;
     TerminalBackend(const TerminalBackend&) = delete;
     TerminalBackend& operator=(const TerminalBackend&) = delete;
@@ -35,8 +40,13 @@ public:
     // hung up.
     std::optional<KeyPress> nextKey(std::optional<std::chrono::nanoseconds> timeout) override;
     void discardHeldKey() override;
+    // The time the game's waits are to be measured in: it stands still while the game does.
+    Clock& clock() { return clock_; }
 
 private:
+    bool tooSmall() const;
+    // Returns how long the game stood still behind the request to enlarge the terminal.
+    std::chrono::nanoseconds standStillWhileTooSmall();
     void takeSignals();
     void suspend();
     void resize();
@@ -44,6 +54,7 @@ private:
     void paint();
 
     TerminalSignals signals_;
+    ShownTimeClock clock_;
     screen* screen_ = nullptr;
     std::optional<TerminalPainter> painter_;  // made once ncurses has read the terminal's entry
     KeyDecoder decoder_;

@@ -13,7 +13,7 @@ extern "C" int flock(int descriptor, int operation) {
     if ((operation & LOCK_UN) != 0) {
         return 0;
     }
-    const int error = figgleberry_lock_files(descriptor);
+    const int error = figgleberry_refresh_file(descriptor);
     if (error != 0) {
         errno = error;
         return -1;

@@ -31,7 +31,7 @@ void figgleberry_walk_tones_after(double milliseconds);
 void figgleberry_print(const char* text);
 // Suspends until this tab's copy of the file behind `descriptor` holds what the browser's storage
 // holds; 0, or an errno value.
-int figgleberry_lock_files(int descriptor);
+int figgleberry_refresh_file(int descriptor);
 // Suspends until the file at `path` is removed, from the browser's storage too; 0, or an errno value.
 int figgleberry_remove_file(const char* path);
 // The game has ended: the page says goodbye (with `message`, when there is one).

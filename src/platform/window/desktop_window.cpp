@@ -29,12 +29,16 @@ bool showsNothing(const char* driver) {
            SDL_strcasecmp(driver, "evdev") == 0;
 }
 
+constexpr std::string_view kInATerminal = "; in a terminal, `figgleberry --terminal` plays there";
+
 std::string noDisplayMessage() {
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == '\0') {
-        return "cannot open a window: DISPLAY is not set, so there is no desktop to open it on";
+        return "cannot open a window: DISPLAY is not set, so there is no desktop to open it on" +
+               std::string(kInATerminal);
     }
-    return "cannot open a window: the display DISPLAY=" + std::string(display) + " does not answer";
+    return "cannot open a window: the display DISPLAY=" + std::string(display) + " does not answer" +
+           std::string(kInATerminal);
 }
 
 }  // namespace
@@ -47,8 +51,13 @@ DesktopWindow::VideoSubsystem::VideoSubsystem() {
     // The frame is drawn on the processor: it goes straight into the window's shared memory, and
     // SDL must not load a GL driver to show it.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // With no Wayland compositor named, SDL's attempt to reach one only leaves its client library's
+    // complaint on standard error; SDL_VIDEODRIVER set by hand still decides.
+    if (const char* wayland = std::getenv("WAYLAND_DISPLAY"); wayland == nullptr || *wayland == '\0') {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        fail("cannot open a window");
+        throw WindowError(noDisplayMessage() + " (" + SDL_GetError() + ")");
     }
     // A driver without a screen only when asked for by name, as the tests do.
     const char* driver = SDL_GetCurrentVideoDriver();

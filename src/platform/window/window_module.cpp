@@ -13,4 +13,11 @@ std::unique_ptr<WindowFrontend> openWindow(const std::filesystem::path& module, 
     return std::unique_ptr<WindowFrontend>(window.entry<decltype(figgleberry_open_window)>()(&font));
 }
 
+void showMessageOnDesktop(const std::filesystem::path& module, const std::string& message) {
+    const SharedModule window(module, kMessageEntry, SharedModule::OnRelease::KeepLoaded);
+    if (window.loaded()) {
+        window.entry<decltype(figgleberry_show_message)>()(message.c_str());
+    }
+}
+
 }  // namespace figgleberry

@@ -11,8 +11,9 @@
 #                                       desktop's do (5 s there); a sleeping sink takes up to 2 s
 #                                       to start a stream.
 #   stop_private_pulseaudio             stops it
-#   pulse_streams                       the playback streams open at the server, one a line
-#   pulse_no_stream                     true when none is open
+#   pulse_streams                       the playback streams open at the server, one a line;
+#                                       non-zero when the server did not answer
+#   pulse_no_stream                     true when the server answers that none is open
 
 start_private_pulseaudio() {
     local work=$1 suspend=()
@@ -48,4 +49,8 @@ stop_private_pulseaudio() {
 }
 
 pulse_streams() { pactl list short sink-inputs 2>/dev/null; }
-pulse_no_stream() { [ -z "$(pulse_streams)" ]; }
+# A server too busy to answer in time is not one without streams.
+pulse_no_stream() {
+    local streams
+    streams=$(pulse_streams) && [ -z "$streams" ]
+}

@@ -5,6 +5,8 @@
 #                                          FB_RIGHT_ANSWER and FB_MISSED_LINE (the line a miss of
 #                                          it adds to the user file, without its CR LF)
 #   fb_wrong_answer                        one more than right, as the answer field takes it
+#   fb_start_addition                      from the menu: an addition quiz up to 9, until its first
+#                                          question shows (read into FB_RIGHT_ANSWER, FB_MISSED_LINE)
 #   fb_miss_first_addition                 from the menu: a wrong answer to an addition quiz's first
 #                                          question, until "No" shows (FB_MISSED_LINE is its line)
 
@@ -28,13 +30,17 @@ fb_read_question() {
 
 fb_wrong_answer() { echo $(((FB_RIGHT_ANSWER + 1) % 100)); }
 
-fb_miss_first_addition() {
+fb_start_addition() {
     fb_type "a"
     fb_keys Enter
     fb_game_at "(Enter a number 1 - 9)" 17 10
     fb_type "9"
     fb_keys Enter
     fb_read_question 1
+}
+
+fb_miss_first_addition() {
+    fb_start_addition
     fb_type "$(fb_wrong_answer)"
     fb_keys Enter
     fb_game_at "No" 13 29
