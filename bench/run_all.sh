@@ -59,6 +59,8 @@ site="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build/web/site"
 if [ -d "$site" ] && [ -d "$(dirname "${BASH_SOURCE[0]}")/../tests/browser/node_modules/puppeteer-core" ]; then
     run "browser: download size, first frame, key-to-frame latency, idle CPU" \
         "$(command -v node)" "$(dirname "${BASH_SOURCE[0]}")/web/site_bench.js" "$site"
+    run "browser: 30 devices of one class pushing to a class folder (Apache mod_dav) at once" \
+        "$(command -v node)" "$(dirname "${BASH_SOURCE[0]}")/web/class_folder_bench.js" "$site"
 else
     printf '== browser\n(not built: build/web/site, or tests/browser/node_modules)\n\n'
 fi

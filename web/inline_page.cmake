@@ -1,7 +1,7 @@
 # Makes the single-file page for file://: index.html with the style sheet, the page's modules
 # bundled into one script, and the program (its wasm inside it as base64) written into it. No
-# service worker, manifest, icon or help page: a file opened from a disk has none of the site's
-# other files beside it.
+# service worker, manifest, icon, help page or class folder: a file opened from a disk has none of
+# the site's other files beside it.
 #   cmake -DSOURCE=web/ -DSCRIPT=page-bundle.js -DPROGRAM=figgleberry.js -DOUTPUT=figgleberry.html -P inline_page.cmake
 file(READ ${SOURCE}/index.html page)
 file(READ ${SOURCE}/style.css style)
@@ -23,6 +23,8 @@ endfunction()
 replace_tag([[<link rel="manifest" href="manifest.webmanifest">]] "")
 replace_tag([[<link rel="icon" href="nimbo.png">]] "")
 replace_tag([[<a href="help.html" target="_blank">Help</a>]] "")
+replace_tag([[<button id="class-folder-change" type="button">Change class</button>]] "")
+replace_tag([[<script type="module" src="class-folder.js"></script>]] "")
 replace_tag([[<link rel="stylesheet" href="style.css">]] "<style>\n${style}</style>")
 # The bundle runs before the program, as the module runs before the deferred program on the site.
 replace_tag([[<script type="module" src="page.js"></script>]] "<script>\n${script}</script>")

@@ -28,25 +28,30 @@ const CACHING = {
   }),
 };
 
+// Answers one request for a file of the site in `folder`.
+function serveFile(folder, request, response, caching = 'revalidate') {
+  const url = new URL(request.url, 'http://localhost');
+  const relative = decodeURIComponent(url.pathname).replace(/^\/+/, '') || 'index.html';
+  const file = path.join(folder, path.normalize(relative));
+  if (!file.startsWith(folder) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+    response.writeHead(404);
+    response.end('not found');
+    return;
+  }
+  response.writeHead(200, {
+    'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+    ...CACHING[caching](file),
+  });
+  fs.createReadStream(file).pipe(response);
+}
+
 // `host`: the name the site's address carries, which the browser must map to this machine (no
 // name is looked up). `log` collects the paths asked for.
 function serveSite(folder, { caching = 'revalidate', host = '127.0.0.1' } = {}) {
   const log = [];
   const server = http.createServer((request, response) => {
-    const url = new URL(request.url, 'http://localhost');
-    log.push(url.pathname);
-    const relative = decodeURIComponent(url.pathname).replace(/^\/+/, '') || 'index.html';
-    const file = path.join(folder, path.normalize(relative));
-    if (!file.startsWith(folder) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      response.writeHead(404);
-      response.end('not found');
-      return;
-    }
-    response.writeHead(200, {
-      'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-      ...CACHING[caching](file),
-    });
-    fs.createReadStream(file).pipe(response);
+    log.push(new URL(request.url, 'http://localhost').pathname);
+    serveFile(folder, request, response, caching);
   });
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {
@@ -55,4 +60,4 @@ function serveSite(folder, { caching = 'revalidate', host = '127.0.0.1' } = {}) 
   });
 }
 
-module.exports = { SITE, serveSite };
+module.exports = { SITE, serveFile, serveSite };

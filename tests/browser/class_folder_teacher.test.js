@@ -1,0 +1,108 @@
+// The teacher's page on a class folder of fixtures: the table of children and the grids of facts
+// say what the files say, and nothing is written but the E the teacher confirms.
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const { launchBrowser } = require('./lib/browser');
+const { SITE } = require('./lib/site_server');
+const { startClassServer } = require('./lib/webdav_server');
+const device = require('./lib/class_folder');
+
+// Counted by hand from the files below.
+const CLASS = {
+  'Ann.DAT': ' 7 + 5 =\r\n 7 + 5 =\r\n 9 - 4 =\r\n 56 / 7 =\r\n',
+  'BEN.DAT': ' 7 + 5 =\r\n 3 x 8 =\r\n 3 x 8 =\r\n 3 x 8 =\r\n',
+  'Cara.DAT': '',
+  'notes.txt': 'not a child\'s file',
+};
+const TABLE = [
+  ['Ann', '2', '1', '0', '1'],
+  ['BEN', '1', '0', '3', '0'],
+  ['Cara', '0', '0', '0', '0'],
+];
+// Children who missed each fact (a child missing it twice counts once); every other square is 0.
+const FACTS = { '7 + 5': '2', '9 - 4': '1', '3 x 8': '1', '56 / 7': '1' };
+
+async function signIn(page, origin, folder) {
+  await page.goto(`${origin}/teacher.html?class=${encodeURIComponent(folder)}`);
+  await device.typeInto(page, 'User name', 'teacher');
+  await device.typeInto(page, 'Password', 'chalk');
+  await device.clickButton(page, 'Use this class folder');
+  await page.waitForSelector('#children tbody tr');
+}
+
+const tableRows = (page) => page.$$eval('#children tbody tr', (rows) => rows.map((row) =>
+  Array.from(row.cells).slice(0, 5).map((cell) => cell.textContent)));
+
+test('the teacher\'s table and grids say what the class folder\'s files say; only a confirmed E writes', async () => {
+  const server = await startClassServer({ site: SITE, classes: { '3B': CLASS } });
+  const browser = await launchBrowser();
+  try {
+    const page = await browser.newPage();
+    server.resetCounts();
+    await signIn(page, server.origin, server.folderUrl('3B'));
+    assert.deepStrictEqual(await tableRows(page), TABLE);
+    const squares = await page.$$eval('#facts td[data-fact]', (cells) => cells.map((cell) => [cell.dataset.fact, cell.textContent]));
+    assert.strictEqual(squares.length, 3 * 100 + 81);
+    const shown = Object.fromEntries(squares.filter(([, count]) => count !== ''));
+    assert.deepStrictEqual(shown, FACTS);
+    // The most missed fact is the darkest square.
+    const [darkest] = await page.$$eval('#facts td[data-fact]', (cells) => cells
+      .filter((cell) => cell.style.background)
+      .sort((one, other) => Number(other.textContent) - Number(one.textContent))
+      .map((cell) => cell.dataset.fact));
+    assert.strictEqual(darkest, '7 + 5');
+    assert.deepStrictEqual(Object.keys(server.counts).filter((what) => !/^(PROPFIND|GET)/.test(what)), []);
+
+    // E for BEN, first dismissed, then confirmed.
+    const answers = [false, true];
+    const questions = [];
+    page.on('dialog', (dialog) => {
+      questions.push(dialog.message());
+      return answers.shift() ? dialog.accept() : dialog.dismiss();
+    });
+    await device.clickButton(page, 'Empty BEN\'s file');
+    await device.waitUntil(async () => questions.length, (asked) => asked === 1, 'the question');
+    assert.strictEqual(server.read('3B', 'BEN.DAT'), CLASS['BEN.DAT']);
+    await device.clickButton(page, 'Empty BEN\'s file');
+    await page.waitForFunction(() => /BEN's file is empty now/.test(document.getElementById('class-note').textContent));
+    assert.strictEqual(server.read('3B', 'BEN.DAT'), '');
+    assert.match(questions[0], /Empty BEN's file\?/);
+    assert.deepStrictEqual((await tableRows(page))[1], ['BEN', '0', '0', '0', '0']);
+    assert.strictEqual(server.read('3B', 'Ann.DAT'), CLASS['Ann.DAT']);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+});
+
+test('the teacher\'s sign-in refuses a wrong password and plain http to another computer, each with its message', async () => {
+  const server = await startClassServer({ site: SITE, classes: { '3B': CLASS } });
+  const browser = await launchBrowser();
+  try {
+    const page = await browser.newPage();
+    const cases = [
+      { folder: server.folderUrl('3B'), password: 'wrong', message: 'This class folder cannot be used: the class folder refused the password.' },
+      { folder: 'http://school.example/class/3B/', password: 'chalk', message: /needs an https:\/\/ address/ },
+    ];
+    for (const { folder, password, message } of cases) {
+      server.resetCounts();
+      await page.goto(`${server.origin}/teacher.html?class=${encodeURIComponent(folder)}`);
+      await device.typeInto(page, 'User name', 'teacher');
+      await device.typeInto(page, 'Password', password);
+      await device.clickButton(page, 'Use this class folder');
+      const said = await device.waitUntil(() => page.$eval('#sign-in-problem', (line) => line.textContent),
+                                          (text) => text && !text.startsWith('Trying'), 'a message', 15000);
+      if (message instanceof RegExp) {
+        assert.match(said, message);
+        assert.deepStrictEqual(server.counts, {}, 'nothing is asked of any server');
+      } else {
+        assert.strictEqual(said, message);
+      }
+      assert.ok(await page.$eval('#class', (section) => section.hidden));
+    }
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+});
