@@ -204,7 +204,9 @@ install_browser_driver() {
     ensure_npm
     local folder="$figgleberry_root/tests/browser"
     mkdir -p "$build_root"
-    if ! (cd "$folder" && npm ci --no-audit --no-fund --loglevel=error) >"$build_root/npm.log" 2>&1; then
+    # No package's install script runs: none is needed, and vnu-jar's would fetch a Java runtime
+    # from elsewhere were Debian's missing.
+    if ! (cd "$folder" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error) >"$build_root/npm.log" 2>&1; then
         tail -n 30 "$build_root/npm.log" >&2
         say "could not install the browser tests' node packages; the whole log is in $build_root/npm.log"
         exit 1

@@ -1,8 +1,8 @@
 // The text screen on the page's canvas. The canvas has exactly as many pixels as the device shows
 // in its box, so that nothing the browser does rescales it; the program says where the frame goes
 // and at which whole zoom its glyphs are drawn (then scaled down smoothly where that zoom is larger
-// than the place). Each phase of the blink is composed once per frame; a turn of the blink then
-// copies only the cells that blink.
+// than the place). Where it is scaled, each phase of the blink is composed once per frame, when it
+// is first shown; a turn of the blink draws only the cells that blink.
 const blinkHalfPeriod = 250;
 const frameWidth = 640;
 const frameHeight = 400;
@@ -15,27 +15,6 @@ function canvasOf(width, height) {
   made.width = width;
   made.height = height;
   return made;
-}
-
-function layer(image) {
-  const glyphs = canvasOf(image.width, image.height);
-  glyphs.getContext('2d').putImageData(image, 0, 0);
-  return glyphs;
-}
-
-// The phase's picture exactly as it goes on the canvas at `placement`.
-function compose(glyphs, placement) {
-  const zoomed = canvasOf(frameWidth * placement.zoom, frameHeight * placement.zoom);
-  const zooming = zoomed.getContext('2d');
-  zooming.imageSmoothingEnabled = false;
-  zooming.drawImage(glyphs, 0, 0, zoomed.width, zoomed.height);
-  if (zoomed.width === placement.width && zoomed.height === placement.height) return zoomed;
-  const placed = canvasOf(placement.width, placement.height);
-  const placing = placed.getContext('2d');
-  placing.imageSmoothingEnabled = true;
-  placing.imageSmoothingQuality = 'high';
-  placing.drawImage(zoomed, 0, 0, placed.width, placed.height);
-  return placed;
 }
 
 // The stretches of each row of blocks where the two phases differ, in frame pixels.
@@ -79,34 +58,75 @@ function onCanvas(stretch, placement) {
 
 export function createScreen(canvas, box) {
   const drawing = canvas.getContext('2d', { alpha: false });
-  let layers = [];
-  let phases = [];
+  // Each phase's glyphs at one pixel per font pixel, as the program drew them.
+  const layers = [canvasOf(frameWidth, frameHeight), canvasOf(frameWidth, frameHeight)];
+  let phaseCount = 0;
+  // Where the frame is scaled smoothly: each phase drawn at the whole zoom, and then as placed
+  // (fresh once it shows the last frame).
+  let composed = [];
   let blinking = [];
   let placement = null;
   let placeFrame = null;
   let blinkTimer = null;
   let canvasSize = null;
 
+  const crisp = () => placement.width === frameWidth * placement.zoom && placement.height === frameHeight * placement.zoom;
+
   function phaseNow() {
-    return phases.length > 1 ? Math.floor(performance.now() / blinkHalfPeriod) % 2 : 0;
+    return phaseCount > 1 ? Math.floor(performance.now() / blinkHalfPeriod) % 2 : 0;
   }
 
+  // Only when the canvas or the program changes: the canvases for smoothing are kept.
   function place() {
     placement = placeFrame && canvasSize ? placeFrame(canvasSize[0], canvasSize[1]) : null;
-    phases = placement ? layers.map((glyphs) => compose(glyphs, placement)) : [];
+    composed = placement && !crisp() ? layers.map((glyphs) => ({
+      zoomed: placement.zoom > 1 ? canvasOf(frameWidth * placement.zoom, frameHeight * placement.zoom) : glyphs,
+      placed: canvasOf(placement.width, placement.height),
+      fresh: false,
+    })) : [];
+  }
+
+  // A phase's smoothed picture, made when it is first shown after a new frame: the other phase
+  // waits for its turn of the blink, so that a key's echo is not held up by it.
+  function smoothed(phase) {
+    const { zoomed, placed, fresh } = composed[phase];
+    if (!fresh) {
+      if (zoomed !== layers[phase]) {
+        const zooming = zoomed.getContext('2d');
+        zooming.imageSmoothingEnabled = false;
+        zooming.drawImage(layers[phase], 0, 0, zoomed.width, zoomed.height);
+      }
+      const placing = placed.getContext('2d');
+      placing.imageSmoothingEnabled = true;
+      placing.imageSmoothingQuality = 'high';
+      placing.drawImage(zoomed, 0, 0, placed.width, placed.height);
+      composed[phase].fresh = true;
+    }
+    return placed;
   }
 
   function drawWhole() {
-    if (phases.length === 0) return;
-    drawing.drawImage(phases[phaseNow()], placement.x, placement.y);
+    if (!placement || phaseCount === 0) return;
+    const phase = phaseNow();
+    if (crisp()) {
+      drawing.imageSmoothingEnabled = false;
+      drawing.drawImage(layers[phase], placement.x, placement.y, placement.width, placement.height);
+    } else {
+      drawing.drawImage(smoothed(phase), placement.x, placement.y);
+    }
   }
 
   function turnBlinkPhase() {
-    const phase = phases[phaseNow()];
-    if (phase) {
-      for (const stretch of blinking) {
+    const phase = phaseNow();
+    for (const stretch of placement ? blinking : []) {
+      if (crisp()) {
+        const zoom = placement.zoom;
+        drawing.imageSmoothingEnabled = false;
+        drawing.drawImage(layers[phase], stretch.x, stretch.y, stretch.width, stretch.height, placement.x + stretch.x * zoom,
+                          placement.y + stretch.y * zoom, stretch.width * zoom, stretch.height * zoom);
+      } else {
         const part = onCanvas(stretch, placement);
-        drawing.drawImage(phase, part.x, part.y, part.width, part.height,
+        drawing.drawImage(smoothed(phase), part.x, part.y, part.width, part.height,
                           placement.x + part.x, placement.y + part.y, part.width, part.height);
       }
     }
@@ -170,9 +190,11 @@ export function createScreen(canvas, box) {
     // `hidden` is the other blink phase, or null when nothing blinks.
     showFrame(shown, hidden) {
       // The images lie in the program's memory, which changes once it runs again: they are read now.
-      layers = hidden ? [layer(shown), layer(hidden)] : [layer(shown)];
+      layers[0].getContext('2d').putImageData(shown, 0, 0);
+      if (hidden) layers[1].getContext('2d').putImageData(hidden, 0, 0);
+      phaseCount = hidden ? 2 : 1;
       blinking = hidden ? blinkingBlocks(shown, hidden) : [];
-      place();
+      for (const phase of composed) phase.fresh = false;
       drawWhole();
       clearTimeout(blinkTimer);
       blinkTimer = null;

@@ -108,6 +108,12 @@ test('with the keypad open the whole board stays in view and legible, upright an
         const overlaps = frame.left < keypad.right && keypad.left < frame.left + frame.width &&
           frame.top < keypad.bottom && keypad.top < frame.top + frame.height;
         assert.ok(!overlaps, `frame ${JSON.stringify(frame)} under the keypad ${JSON.stringify(keypad)}`);
+        // Every key within reach, none scrolled away.
+        const unreachable = await page.$$eval('#keypad button', (buttons) => buttons.filter((button) => {
+          const rect = button.getBoundingClientRect();
+          return button.checkVisibility() && (rect.top < 0 || rect.left < 0 || rect.bottom > innerHeight || rect.right > innerWidth);
+        }).map((button) => button.dataset.key || button.id));
+        assert.deepStrictEqual(unreachable, []);
         // Most of the window is the board's: the keypad goes beside it, or below it.
         const share = landscape ? 0.6 : 0.8;
         assert.ok(frame.width >= share * width * ratio, `frame ${frame.width} wide of ${width * ratio}`);
