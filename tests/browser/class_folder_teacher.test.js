@@ -94,6 +94,11 @@ test('the teacher\'s printout of a child is the game\'s printout of the same fil
     page.on('pageerror', (error) => errors.push(error.message));
     await signIn(page, server.origin, server.folderUrl('3B'));
     assert.deepStrictEqual(fetched.filter((file) => file.startsWith('/figgleberry-printout')), []);
+    // The file is read afresh for each printout: a server that fails then prints nothing, and says so.
+    server.fault({ method: 'GET', kind: 'status', status: 500, times: 1 });
+    await device.clickButton(page, 'Print Dan\'s missed problems');
+    await page.waitForFunction(() => /^Dan's missed problems could not be printed: ./.test(document.getElementById('class-note').textContent));
+    assert.strictEqual(await page.$('#printout'), null);
     await device.clickButton(page, 'Print Dan\'s missed problems');
     await page.waitForSelector('#printout');
     const printed = await page.$eval('#printout', (frame) => frame.contentDocument.body.innerText);
