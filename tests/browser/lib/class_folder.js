@@ -60,8 +60,7 @@ async function missProblems(page, letter, count) {
     const [, first, second] = rows[5].match(question);
     await game.typeKeys(page, '99\r');
     await game.waitForRow(page, 13, 'No');
-    await page.waitForFunction(() => !document.getElementById('screen-text').textContent.split('\n')[12].includes('No'),
-                               { timeout: 15000, polling: 25 });
+    await game.waitForRows(page, (shown) => !(shown[13] || '').includes('No'), 'row 13 without "No"');
     lines.push(` ${first} ${SIGNS[letter]} ${second} =\r\n`);
   }
   await game.typeKeys(page, '\x1b');
