@@ -57,10 +57,15 @@ run "window: key-to-frame latency and idle CPU" "$bench/window/bench_window"
 # puppeteer-core in tests/browser).
 site="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build/web/site"
 if [ -d "$site" ] && [ -d "$(dirname "${BASH_SOURCE[0]}")/../tests/browser/node_modules/puppeteer-core" ]; then
-    run "browser: download size, first frame, key-to-frame latency, idle CPU" \
+    run "browser: download size, first frame, key-to-frame latency" \
         "$(command -v node)" "$(dirname "${BASH_SOURCE[0]}")/web/site_bench.js" "$site"
     run "browser: 30 devices of one class pushing to a class folder (Apache mod_dav) at once" \
         "$(command -v node)" "$(dirname "${BASH_SOURCE[0]}")/web/class_folder_bench.js" "$site"
+    run "browser: navigation to the game loaded, and the idle menu's CPU (chromium)" \
+        "$(command -v node)" "$(dirname "${BASH_SOURCE[0]}")/web/idle_bench.js" "$site"
+    run "browser: navigation to the game loaded, and the idle menu's CPU (Firefox ESR)" \
+        env FIGGLEBERRY_BROWSER=firefox "$here/../tests/browser/lib/with_pulseaudio.sh" \
+        "$(command -v node)" "$(dirname "${BASH_SOURCE[0]}")/web/idle_bench.js" "$site"
 else
     printf '== browser\n(not built: build/web/site, or tests/browser/node_modules)\n\n'
 fi

@@ -34,12 +34,12 @@ PACKAGE_TEST_PACKAGES=(build-essential debhelper devscripts dpkg-dev fakeroot li
 # suites, python3, whose web server play.sh starts, and esbuild, which bundles the page's modules
 # for the single-file page.
 WEB_PACKAGES=(cmake make emscripten unifont netpbm googletest python3 esbuild)
-# What the browser tests and benchmarks need beyond it: Debian's chromium, driven by puppeteer-core
-# from npm (never a browser download), Java for the Nu HTML checker (npm's vnu-jar), and Apache
-# httpd with mod_dav as the class folder the tests start for themselves. apache2-bin is the server
-# and its modules alone: unlike apache2 it brings no service, so installing it never starts the
-# system's own Apache on port 80.
-WEB_TEST_PACKAGES=(chromium default-jre-headless apache2-bin)
+# What the browser tests and benchmarks need beyond it: Debian's chromium and Firefox ESR, driven
+# by puppeteer-core from npm (never a browser download), Java for the Nu HTML checker (npm's
+# vnu-jar), and Apache httpd with mod_dav as the class folder the tests start for themselves.
+# apache2-bin is the server and its modules alone: unlike apache2 it brings no service, so
+# installing it never starts the system's own Apache on port 80.
+WEB_TEST_PACKAGES=(chromium firefox-esr default-jre-headless apache2-bin)
 
 figgleberry_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 

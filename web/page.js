@@ -7,6 +7,7 @@ import { createMirror } from './mirror.js';
 import { createSound } from './sound.js';
 import { print } from './printing.js';
 import { createChildFiles } from './child-files.js';
+import { offerKeepingRecords } from './keep-records.js';
 import { openStorage } from './storage.js';
 
 const game = document.getElementById('game');
@@ -15,7 +16,6 @@ let started = false;
 let runtimeReady = false;
 let startWanted = false;
 let finished = false;
-let soundUnlocked = null;
 
 const screen = createScreen(document.getElementById('screen'), game);
 const mirror = createMirror(document.getElementById('screen-text'), document.getElementById('screen-news'));
@@ -33,14 +33,13 @@ const keys = createKeys({
 function begin() {
   started = true;
   invitation.hidden = true;
-  if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
-  soundUnlocked.then(() => Module.callMain([]));
+  Module.callMain([]);
 }
 
 function requestStart() {
   if (startWanted) return;
   startWanted = true;
-  soundUnlocked = sound.unlock();
+  sound.unlock();
   if (runtimeReady) begin();
 }
 
@@ -71,6 +70,7 @@ document.getElementById('full-screen').addEventListener('click', (event) => {
   toggleFullScreen(game);
   event.currentTarget.blur();
 });
+offerKeepingRecords(document.getElementById('keep-records'), document.getElementById('keep-note'));
 // Offline after one visit; a page opened from a file has no service worker (nor needs one).
 if ('serviceWorker' in navigator && location.protocol !== 'file:') {
   navigator.serviceWorker.register('service-worker.js').catch(() => {});

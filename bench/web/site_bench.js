@@ -7,12 +7,10 @@ const path = require('path');
 const zlib = require('zlib');
 const root = path.join(__dirname, '../..');
 const browserTests = path.join(root, 'tests/browser');
-const { launchBrowser } = require(path.join(browserTests, 'lib/browser'));
-const { serveSite } = require(path.join(browserTests, 'lib/site_server'));
+const { benchSite } = require('./bench_site');
 const game = require(path.join(browserTests, 'lib/game'));
 
 const SITE = path.resolve(process.argv[2] || path.join(root, 'build/web/site'));
-const IDLE_SECONDS = 20;
 const KEY_SAMPLES = 30;
 
 function sizes() {
@@ -44,31 +42,12 @@ function percentile(values, fraction) {
 
 async function startUp(browser, url) {
   const page = await game.openGame(browser, url, { beforeLoad: recordFrames });
-  const ready = await page.evaluate(() => performance.now());
   const pressed = await page.evaluate(() => performance.now());
   await game.start(page);
   await page.waitForFunction(() => window.figgleberryFrames.length > 0, { polling: 5 });
   const first = await page.evaluate(() => window.figgleberryFrames[0]);
-  console.log(`page load to program ready: ${ready.toFixed(0)} ms`);
   console.log(`start key to the first frame: ${(first - pressed).toFixed(1)} ms`);
   return page;
-}
-
-async function idleCpu(page) {
-  const session = await page.createCDPSession();
-  await session.send('Performance.enable');
-  const metric = async () => {
-    const { metrics } = await session.send('Performance.getMetrics');
-    return Object.fromEntries(metrics.map(({ name, value }) => [name, value]));
-  };
-  const before = await metric();
-  await new Promise((resolve) => setTimeout(resolve, IDLE_SECONDS * 1000));
-  const after = await metric();
-  const busy = after.TaskDuration - before.TaskDuration;
-  const wall = after.Timestamp - before.Timestamp;
-  console.log(`main thread busy at the menu over ${wall.toFixed(1)} s: ${(100 * busy / wall).toFixed(2)} % ` +
-              `(script ${(1000 * (after.ScriptDuration - before.ScriptDuration)).toFixed(1)} ms, ` +
-              `${(after.LayoutCount - before.LayoutCount)} layouts)`);
 }
 
 // At the name prompt: a letter and Backspace, each from its keydown to the frame that shows it.
@@ -84,23 +63,9 @@ async function keyToFrame(page) {
               `95th percentile ${percentile(delays, 0.95).toFixed(2)} ms, worst ${Math.max(...delays).toFixed(2)} ms`);
 }
 
-(async () => {
-  sizes();
-  const site = await serveSite(SITE);
-  const browser = await launchBrowser();
-  try {
-    console.log(`browser: ${await browser.version()}`);
-    const page = await startUp(browser, site.url);
-    await game.waitForRow(page, 15, 'What is your first name?');
-    await keyToFrame(page);
-    await game.typeKeys(page, 'Ann\r');
-    await game.waitForRow(page, 17, 'what');
-    await idleCpu(page);
-  } finally {
-    await browser.close();
-    site.close();
-  }
-})().catch((error) => {
-  console.error(error);
-  process.exitCode = 1;
+sizes();
+benchSite(SITE, async (browser, url) => {
+  const page = await startUp(browser, url);
+  await game.waitForRow(page, 15, 'What is your first name?');
+  await keyToFrame(page);
 });

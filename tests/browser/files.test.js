@@ -15,7 +15,9 @@ const NO_RECORDS = 'This browser keeps no records: the child\'s missed problems 
 async function waitForFile(file, timeout = 10000) {
   const deadline = Date.now() + timeout;
   while (Date.now() < deadline) {
-    if (fs.existsSync(file)) return fs.readFileSync(file);
+    // Firefox makes the file empty first and writes the download beside it, as NAME.part; the
+    // downloads here are never empty.
+    if (fs.existsSync(file) && fs.statSync(file).size > 0 && !fs.existsSync(`${file}.part`)) return fs.readFileSync(file);
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
   throw new Error(`no download at ${file}`);
@@ -68,7 +70,13 @@ function storageNeverAnswers() {
 }
 
 const recordless = [
-  { what: 'site data blocked', launching: { preferences: { profile: { default_content_setting_values: { cookies: 2 } } } } },
+  {
+    what: 'site data blocked',
+    launching: {
+      preferences: { profile: { default_content_setting_values: { cookies: 2 } } },
+      firefoxPreferences: { 'network.cookie.cookieBehavior': 2 },
+    },
+  },
   { what: 'a storage that never answers', beforeLoad: storageNeverAnswers },
 ];
 
@@ -93,11 +101,9 @@ for (const { what, launching = {}, beforeLoad = null } of recordless) {
 
 test('a child\'s file downloads byte for byte, and a loaded file is the child\'s record', async () => {
   const { site, browser, close } = await openSiteAndBrowser();
-  const downloads = temporaryFolder();
+  const downloads = browser.downloads;
   try {
     const page = await game.openGame(browser, site.url);
-    const session = await page.createCDPSession();
-    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
     await game.playAs(page, 'Jenny');
     const line = await game.missOneAddition(page);
     await game.openParentsTools(page);
@@ -123,7 +129,6 @@ test('a child\'s file downloads byte for byte, and a loaded file is the child\'s
     assert.deepStrictEqual(names, ['Jenny.DAT', 'TOM.DAT']);
   } finally {
     await close();
-    fs.rmSync(downloads, { recursive: true, force: true });
   }
 });
 

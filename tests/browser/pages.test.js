@@ -78,10 +78,11 @@ test('after one visit the game starts and plays with the network cut off', async
   await page.close();
 });
 
-test('the single-file page plays from file://, keeping the record', async () => {
+test('the single-file page plays from file://, sounding and keeping the record', async () => {
   const single = process.env.FIGGLEBERRY_SINGLE_PAGE || path.join(SITE, '..', 'figgleberry.html');
   const page = await game.openGame(suite.browser, `file://${single}`);
   await game.playAs(page, 'Ann');
+  assert.strictEqual(await page.evaluate(() => document.body.dataset.sound), 'on');
   const line = await game.missOneAddition(page);
   assert.deepStrictEqual(await game.storedFile(page, 'Ann.DAT'), Array.from(Buffer.from(line, 'latin1')));
   assert.deepStrictEqual(page.errors, []);

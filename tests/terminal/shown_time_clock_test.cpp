@@ -2,23 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "support/hand_clock.h"
+
 namespace figgleberry {
 namespace {
 
 using namespace std::chrono_literals;
 
-// A machine clock the test moves by hand.
-class HandClock : public Clock {
-public:
-    std::chrono::nanoseconds now() override { return now_; }
-    CalendarTime localTime() override { return {2026, 12, 25, 7, 0, 0, 0}; }
-    void sleepFor(std::chrono::nanoseconds duration) override { now_ += duration; }
-
-    std::chrono::nanoseconds now_{100s};
-};
-
 TEST(ShownTimeClock, NoTimePassesWhileItStandsStillAndTheRestRunsOnAfter) {
-    HandClock machine;
+    HandClock machine{100s};
     ShownTimeClock shown(machine);
     const auto start = shown.now();
     machine.now_ += 2s;

@@ -45,13 +45,18 @@ void WebTonePlayer::start() {
     if (mode_ != Mode::Idle || queue_ == nullptr) {
         return;
     }
-    quietFor_ = {};
     if (figgleberry_sound_runs() != 0) {
-        mode_ = Mode::Sounding;
+        startSounding();
         return;
     }
     mode_ = Mode::Silent;
     walk();
+}
+
+void WebTonePlayer::startSounding() {
+    mode_ = Mode::Sounding;
+    quietFor_ = {};
+    streamStarted_ = false;
 }
 
 void WebTonePlayer::silence() {
@@ -66,7 +71,16 @@ void WebTonePlayer::silence() {
 const float* WebTonePlayer::fill(int count) {
     samples_.resize(static_cast<std::size_t>(count));
     output_.resize(static_cast<std::size_t>(count));
-    synthesizer_.fill(samples_, clock_.now());
+    // The page asks for several buffers ahead at once, so the samples keep their own clock from
+    // the moment the first was asked for: each buffer starts where the one before it ended.
+    if (!streamStarted_) {
+        streamStarted_ = true;
+        streamStart_ = clock_.now();
+        streamSamples_ = 0;
+    }
+    synthesizer_.fill(
+        samples_, streamStart_ + std::chrono::nanoseconds{streamSamples_ * 1'000'000'000 / synthesizer_.sampleRate()});
+    streamSamples_ += count;
     const bool quiet = std::all_of(samples_.begin(), samples_.end(), [](std::int16_t sample) { return sample == 0; });
     if (quiet && (queue_ == nullptr || !queue_->busy())) {
         quietFor_ += std::chrono::nanoseconds{std::int64_t{count} * 1'000'000'000 / synthesizer_.sampleRate()};
@@ -87,6 +101,13 @@ void WebTonePlayer::walk() {
         return;
     }
     const auto now = clock_.now();
+    // Web Audio began to run since (a browser may take a second after the gesture): the next entry
+    // and the rest of the tune are heard.
+    if (silentPlaying_ && silentEnds_ <= now && figgleberry_sound_runs() != 0) {
+        silentPlaying_ = false;
+        startSounding();
+        return;
+    }
     // The next entry starts where the last one ended, not when the timer fired: the music keeps
     // its time however late the page's timer.
     while (true) {

@@ -13,8 +13,8 @@ namespace figgleberry {
 // Plays the tone queue through the page's Web Audio, which asks for every buffer of samples and
 // gets them from the same synthesizer as the native game's sound device. Where the browser allows
 // no sound (no start gesture, or sound blocked), the queue is worked off in silence on timers, in
-// real time. Nothing is processed while nothing plays: the page stops asking when the queue has run
-// dry, and a new tune starts it again.
+// real time; once Web Audio runs, the rest of the tune is heard. Nothing is processed while nothing
+// plays: the page stops asking when the queue has run dry, and a new tune starts it again.
 class WebTonePlayer : public ToneOutput {
 public:
     WebTonePlayer(Clock& clock, int sampleRate);
@@ -39,6 +39,8 @@ public:
 private:
     enum class Mode { Idle, Sounding, Silent };
 
+    void startSounding();
+
     Clock& clock_;
     ToneSynthesizer synthesizer_;
     ToneQueue* queue_ = nullptr;
@@ -46,6 +48,9 @@ private:
     std::vector<std::int16_t> samples_;
     std::vector<float> output_;
     std::chrono::nanoseconds quietFor_{0};
+    bool streamStarted_ = false;
+    std::chrono::nanoseconds streamStart_{0};
+    std::int64_t streamSamples_ = 0;
     bool silentPlaying_ = false;
     std::chrono::nanoseconds silentEnds_{0};
     static WebTonePlayer* active_;

@@ -60,7 +60,7 @@ async function missProblems(page, letter, count) {
     const [, first, second] = rows[5].match(question);
     await game.typeKeys(page, '99\r');
     await game.waitForRow(page, 13, 'No');
-    await game.waitForRows(page, (shown) => !(shown[13] || '').includes('No'), 'row 13 without "No"');
+    await game.waitForRows(page, (rows) => !(rows[13] || '').includes('No'), 'row 13 without "No"');
     lines.push(` ${first} ${SIGNS[letter]} ${second} =\r\n`);
   }
   await game.typeKeys(page, '\x1b');

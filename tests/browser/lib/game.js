@@ -40,7 +40,7 @@ function waitForRow(page, row, text, timeout = 15000) {
 }
 
 async function start(page) {
-  await page.keyboard.press('Space');
+  await page.keyboard.press(' ');  // a name both protocols know
 }
 
 async function typeKeys(page, text) {

@@ -1,0 +1,128 @@
+// The site at rest: how long from navigation to the game loaded, and what the page costs while the
+// child sits at the main menu. In Debian's chromium (and FIGGLEBERRY_BROWSER=firefox: Debian's
+// Firefox ESR, where the page's main thread is not measured, WebDriver BiDi having no such figure).
+// Prints figures; passes and fails nothing.
+//   node bench/web/idle_bench.js [SITE_FOLDER]   (default build/web/site; needs npm ci in tests/browser)
+//
+// The clocks:
+// - navigation to the game loaded: the page's own clock (0 at navigation start) when the program
+//   has loaded, its storage is mounted and the page says so (body[data-ready]), median of LOADS
+//   fresh tabs;
+// - idle: IDLE_SECONDS at the main menu, starting QUIET_SECONDS after the menu showed (the sound's
+//   context is kept running 5 s after the last tune); the main thread's busy share is the
+//   renderer's TaskDuration over the wall time (Chrome DevTools Protocol, Performance domain); a
+//   process's CPU share is its user + system time (/proc/PID/stat) over the wall time, for every
+//   process of the browser, of which the busiest is printed with the whole browser's.
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const root = path.join(__dirname, '../..');
+const browserTests = path.join(root, 'tests/browser');
+const { BROWSER } = require(path.join(browserTests, 'lib/browser'));
+const { benchSite } = require('./bench_site');
+const game = require(path.join(browserTests, 'lib/game'));
+
+const SITE = path.resolve(process.argv[2] || path.join(root, 'build/web/site'));
+const LOADS = 5;
+const QUIET_SECONDS = 6;
+const IDLE_SECONDS = 20;
+const TICKS_PER_SECOND = 100;  // Linux's USER_HZ
+
+// The moment the page says the game has loaded, on the page's clock.
+function noteLoaded() {
+  new MutationObserver((changes, observer) => {
+    if (!document.body?.dataset.ready) return;
+    window.figgleberryLoaded = performance.now();
+    observer.disconnect();
+  }).observe(document, { attributes: true, subtree: true, attributeFilter: ['data-ready'] });
+}
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+async function loadTimes(browser, url) {
+  const times = [];
+  for (let load = 0; load < LOADS; ++load) {
+    const page = await game.openGame(browser, url, { beforeLoad: noteLoaded });
+    await page.waitForFunction(() => window.figgleberryLoaded !== undefined);
+    times.push(await page.evaluate(() => window.figgleberryLoaded));
+    await page.close();
+  }
+  console.log(`navigation to the game loaded, over ${LOADS} tabs: median ${median(times).toFixed(0)} ms, ` +
+              `fastest ${Math.min(...times).toFixed(0)} ms, slowest ${Math.max(...times).toFixed(0)} ms`);
+}
+
+// Every process under `pid`, with its command line's kind and its CPU ticks so far.
+function processesUnder(pid) {
+  const children = new Map();
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      const parent = Number(fields[1]);
+      if (!children.has(parent)) children.set(parent, []);
+      children.get(parent).push({ pid: Number(entry), ticks: Number(fields[11]) + Number(fields[12]) });
+    } catch (error) {
+      // gone meanwhile
+    }
+  }
+  const found = [];
+  const visit = (parent) => {
+    for (const child of children.get(parent) || []) {
+      // chromium rewrites its command line into one string; Firefox's content processes end in their kind.
+      const command = fs.readFileSync(`/proc/${child.pid}/cmdline`, 'utf8').replace(/\0/g, ' ').trim();
+      const type = command.match(/--type=(\S+)/)?.[1] ||
+                   (command.includes('-contentproc') ? `content ${command.split(' ').at(-1)}` : path.basename(command.split(' ')[0]));
+      found.push({ ...child, type });
+      visit(child.pid);
+    }
+  };
+  const own = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+  const ownFields = own.slice(own.lastIndexOf(')') + 2).split(' ');
+  found.push({ pid, ticks: Number(ownFields[11]) + Number(ownFields[12]), type: 'browser' });
+  visit(pid);
+  return found;
+}
+
+async function idleMenu(browser, url) {
+  const page = await game.openGame(browser, url);
+  await game.playAs(page, 'Ann');
+  await new Promise((resolve) => setTimeout(resolve, QUIET_SECONDS * 1000));
+  const session = BROWSER === 'firefox' ? null : await page.createCDPSession();
+  const metric = async () => {
+    if (!session) return null;
+    const { metrics } = await session.send('Performance.getMetrics');
+    return Object.fromEntries(metrics.map(({ name, value }) => [name, value]));
+  };
+  if (session) await session.send('Performance.enable');
+  const pid = browser.process().pid;
+  const before = { processes: processesUnder(pid), metrics: await metric(), at: process.hrtime.bigint() };
+  await new Promise((resolve) => setTimeout(resolve, IDLE_SECONDS * 1000));
+  const after = { processes: processesUnder(pid), metrics: await metric(), at: process.hrtime.bigint() };
+  const wall = Number(after.at - before.at) / 1e9;
+  console.log(`at the main menu over ${wall.toFixed(1)} s, from ${QUIET_SECONDS} s after it showed:`);
+  if (session) {
+    const busy = after.metrics.TaskDuration - before.metrics.TaskDuration;
+    const taskWall = after.metrics.Timestamp - before.metrics.Timestamp;
+    console.log(`  the page's main thread busy: ${(100 * busy / taskWall).toFixed(2)} % ` +
+                `(script ${(1000 * (after.metrics.ScriptDuration - before.metrics.ScriptDuration)).toFixed(1)} ms)`);
+  }
+  const used = after.processes.map((process) => {
+    const earlier = before.processes.find((candidate) => candidate.pid === process.pid);
+    return { ...process, share: (100 * (process.ticks - (earlier?.ticks ?? 0)) / TICKS_PER_SECOND) / wall };
+  }).sort((a, b) => b.share - a.share);
+  const total = used.reduce((sum, process) => sum + process.share, 0);
+  const renderer = used.find((process) => /^(renderer|content)/.test(process.type));
+  console.log(`  the busiest renderer process (${renderer.type}): ${renderer.share.toFixed(2)} % of a core`);
+  console.log(`  the whole browser, ${used.length} processes: ${total.toFixed(2)} %; the busiest: ` +
+              used.slice(0, 3).map((process) => `${process.type} ${process.share.toFixed(2)} %`).join(', '));
+  await page.close();
+}
+
+benchSite(SITE, async (browser, url) => {
+  await loadTimes(browser, url);
+  await idleMenu(browser, url);
+});
