@@ -5,6 +5,8 @@ import { keptClass, linkedFolder, listedClasses } from './class-folder-choice.js
 import { classFolder, FolderError } from './class-folder-dav.js';
 import { classForm } from './class-folder-form.js';
 import { isRecordName } from './class-folder-record.js';
+import { print } from './printing.js';
+import { missedPrintout } from './teacher-printout.js';
 import { countsBySign, factsMissed, missedProblems, operations } from './teacher-record.js';
 
 const note = document.getElementById('class-note');
@@ -55,7 +57,8 @@ function showChildren(children) {
     const counts = countsBySign(child.problems);
     for (const { sign } of operations) cell(row, String(counts[sign]), 'count');
     const actions = cell(row, '');
-    actions.append(button('Empty', `Empty ${child.name}'s file`, () => emptyFile(child)));
+    actions.append(button('Print', `Print ${child.name}'s missed problems`, () => printMissed(child)),
+                   ' ', button('Empty', `Empty ${child.name}'s file`, () => emptyFile(child)));
   }
 }
 
@@ -111,6 +114,19 @@ async function showClass() {
     note.textContent = children.length ? '' : 'No child has a file in this class folder yet.';
   } catch (error) {
     note.textContent = `The class folder cannot be read: ${reasonOf(error)}.`;
+  }
+}
+
+// The child's file as the class folder holds it now, printed as the game prints it.
+async function printMissed(child) {
+  note.textContent = `Printing ${child.name}'s missed problems…`;
+  try {
+    const found = await signedIn.folder.read(child.file);
+    const page = await missedPrintout(child.file, found ? found.text : '');
+    note.textContent = '';
+    print(page, () => {});
+  } catch (error) {
+    note.textContent = `${child.name}'s missed problems could not be printed: ${error instanceof FolderError ? error.reason : error.message}.`;
   }
 }
 

@@ -7,6 +7,7 @@ const { launchBrowser } = require('./lib/browser');
 const { SITE } = require('./lib/site_server');
 const { startClassServer } = require('./lib/webdav_server');
 const device = require('./lib/class_folder');
+const game = require('./lib/game');
 
 // Counted by hand from the files below.
 const CLASS = {
@@ -22,6 +23,11 @@ const TABLE = [
 ];
 // Children who missed each fact (a child missing it twice counts once); every other square is 0.
 const FACTS = { '7 + 5': '2', '9 - 4': '1', '3 x 8': '1', '56 / 7': '1' };
+
+// An odd number of lines, so that the last row has a left side only.
+const DAN = ' 12 - 5 =\r\n 6 x 7 =\r\n 81 / 9 =\r\n 7 + 5 =\r\n 9 - 4 =\r\n';
+// Where a row's right side starts on the printed page (1-based).
+const RIGHT_COLUMN = 42;
 
 async function signIn(page, origin, folder) {
   await page.goto(`${origin}/teacher.html?class=${encodeURIComponent(folder)}`);
@@ -72,6 +78,47 @@ test('the teacher\'s table and grids say what the class folder\'s files say; onl
     assert.strictEqual(server.read('3B', 'Ann.DAT'), CLASS['Ann.DAT']);
   } finally {
     await browser.close();
+    await server.close();
+  }
+});
+
+test('the teacher\'s printout of a child is the game\'s printout of the same file, fetched only when asked for', async () => {
+  const server = await startClassServer({ site: SITE, classes: { '3B': { ...CLASS, 'Dan.DAT': DAN } } });
+  const teacher = await launchBrowser();
+  const child = await launchBrowser();
+  try {
+    const page = await teacher.newPage();
+    const fetched = [];
+    const errors = [];
+    page.on('request', (request) => fetched.push(new URL(request.url()).pathname));
+    page.on('pageerror', (error) => errors.push(error.message));
+    await signIn(page, server.origin, server.folderUrl('3B'));
+    assert.deepStrictEqual(fetched.filter((file) => file.startsWith('/figgleberry-printout')), []);
+    // The file is read afresh for each printout: a server that fails then prints nothing, and says so.
+    server.fault({ method: 'GET', kind: 'status', status: 500, times: 1 });
+    await device.clickButton(page, 'Print Dan\'s missed problems');
+    await page.waitForFunction(() => /^Dan's missed problems could not be printed: ./.test(document.getElementById('class-note').textContent));
+    assert.strictEqual(await page.$('#printout'), null);
+    await device.clickButton(page, 'Print Dan\'s missed problems');
+    await page.waitForSelector('#printout');
+    const printed = await page.$eval('#printout', (frame) => frame.contentDocument.body.innerText);
+    assert.ok(fetched.includes('/figgleberry-printout.wasm'));
+
+    const lines = DAN.split('\r\n').slice(0, -1);
+    const rows = [];
+    for (let at = 0; at < lines.length; at += 2) {
+      rows.push(`${lines[at].padEnd(RIGHT_COLUMN - 1)}${lines[at + 1] ?? ''}`.trimEnd());
+    }
+    const problemRows = printed.split('\n').filter((row) => row.includes('=')).map((row) => row.trimEnd());
+    assert.deepStrictEqual(problemRows, rows);
+
+    const tablet = await device.openDevice(child, server.origin, server.folderUrl('3B'));
+    await game.playAs(tablet, 'Dan');
+    assert.strictEqual(printed, await game.printMissedList(tablet));
+    assert.deepStrictEqual(errors, []);
+  } finally {
+    await teacher.close();
+    await child.close();
     await server.close();
   }
 });
