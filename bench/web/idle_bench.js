@@ -12,7 +12,9 @@
 //   context is kept running 5 s after the last tune); the main thread's busy share is the
 //   renderer's TaskDuration over the wall time (Chrome DevTools Protocol, Performance domain); a
 //   process's CPU share is its user + system time (/proc/PID/stat) over the wall time, for every
-//   process of the browser, of which the busiest is printed with the whole browser's.
+//   process of the browser, of which the busiest is printed with the whole browser's;
+// - what the main thread did (chromium): a trace of TRACE_SECONDS more at the menu, after the
+//   measured time so that the trace's own cost stays out of the figures; its tasks by what they ran.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -27,6 +29,7 @@ const LOADS = 5;
 const QUIET_SECONDS = 6;
 const IDLE_SECONDS = 20;
 const TICKS_PER_SECOND = 100;  // Linux's USER_HZ
+const TRACE_SECONDS = 10;
 
 // The moment the page says the game has loaded, on the page's clock.
 function noteLoaded() {
@@ -87,6 +90,47 @@ function processesUnder(pid) {
   return found;
 }
 
+// A task of the main thread by what it ran: a script's function, a frame drawn, or the browser's own.
+function kindOfTask(inside) {
+  const call = inside.find((event) => event.name === 'FunctionCall')?.args?.data;
+  if (call) return `script ${call.functionName || '(anonymous)'} (${call.url.split('/').pop()}:${call.lineNumber})`;
+  if (inside.some((event) => event.name === 'Commit')) return 'a frame drawn';
+  return 'scheduling and messages';
+}
+
+async function mainThreadWork(page) {
+  await page.tracing.start({ categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'toplevel', 'v8.execute'] });
+  await new Promise((resolve) => setTimeout(resolve, TRACE_SECONDS * 1000));
+  const { traceEvents } = JSON.parse(Buffer.from(await page.tracing.stop()).toString('utf8'));
+  const mainThreads = new Set(traceEvents.filter((event) => event.name === 'thread_name' && event.args.name === 'CrRendererMain')
+    .map((event) => `${event.pid}:${event.tid}`));
+  const byThread = new Map();
+  for (const event of traceEvents) {
+    const thread = `${event.pid}:${event.tid}`;
+    if (event.ph !== 'X' || !mainThreads.has(thread)) continue;
+    if (!byThread.has(thread)) byThread.set(thread, []);
+    byThread.get(thread).push(event);
+  }
+  // The page's main thread is the busiest: the browser's own pages sit idle.
+  const busy = (events) => events.filter((event) => event.name === 'RunTask').reduce((sum, event) => sum + event.dur, 0);
+  const events = [...byThread.values()].sort((a, b) => busy(b) - busy(a))[0].sort((a, b) => a.ts - b.ts || b.dur - a.dur);
+  const kinds = new Map();
+  for (let at = 0; at < events.length; ++at) {
+    const task = events[at];
+    if (task.name !== 'RunTask') continue;
+    let end = at + 1;
+    while (end < events.length && events[end].ts < task.ts + task.dur) ++end;
+    const kind = kindOfTask(events.slice(at + 1, end));
+    const sum = kinds.get(kind) || { count: 0, duration: 0 };
+    kinds.set(kind, { count: sum.count + 1, duration: sum.duration + task.dur });
+    at = end - 1;
+  }
+  console.log(`  the main thread's tasks over ${TRACE_SECONDS} s more, traced:`);
+  for (const [kind, { count, duration }] of [...kinds].sort((a, b) => b[1].duration - a[1].duration)) {
+    console.log(`    ${kind}: ${count} tasks, ${(duration / 1000).toFixed(1)} ms (${(duration / 1000 / count).toFixed(2)} ms each)`);
+  }
+}
+
 async function idleMenu(browser, url) {
   const page = await game.openGame(browser, url);
   await game.playAs(page, 'Ann');
@@ -119,6 +163,7 @@ async function idleMenu(browser, url) {
   console.log(`  the busiest renderer process (${renderer.type}): ${renderer.share.toFixed(2)} % of a core`);
   console.log(`  the whole browser, ${used.length} processes: ${total.toFixed(2)} %; the busiest: ` +
               used.slice(0, 3).map((process) => `${process.type} ${process.share.toFixed(2)} %`).join(', '));
+  if (session) await mainThreadWork(page);
   await page.close();
 }
 
