@@ -10,6 +10,13 @@ import { checkFolder, nameOfFolder } from './class-folder-choice.js';
 export function classForm({ form, problem, section, classes, suggested, tryFolder, chosen }) {
   let address = document.getElementById('class-folder-address');
 
+  // A hidden form keeps the focus until the page is next drawn, which a tab in the background may
+  // not be for a while: the child's first key must reach the game, not the form.
+  function hideSection() {
+    if (section.contains(document.activeElement)) document.activeElement.blur();
+    section.hidden = true;
+  }
+
   if (classes.length > 0) {
     const select = document.createElement('select');
     select.id = address.id;
@@ -46,15 +53,13 @@ export function classForm({ form, problem, section, classes, suggested, tryFolde
     }
     problem.textContent = '';
     document.getElementById('class-folder-password').value = '';
-    section.hidden = true;
+    hideSection();
     chosen(candidate);
   });
   return {
     show() {
       section.hidden = false;
     },
-    hide() {
-      section.hidden = true;
-    },
+    hide: hideSection,
   };
 }
