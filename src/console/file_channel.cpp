@@ -21,10 +21,6 @@ constexpr char kLineFeed = 10;
 constexpr char kEndOfFileMark = 26;
 constexpr long long kLookBack = 128;
 
-// Never follows a link in the name; never waits for the other end of a pipe, nor makes a
-// terminal the program's own. A regular file, the only kind opened, ignores O_NONBLOCK.
-constexpr int kOpenFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
     const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
     return a.size() == b.size() &&
@@ -117,10 +113,10 @@ int FileChannel::openRegularFile(const std::filesystem::path& path, int* writeRe
     if (!S_ISREG(status.st_mode)) {
         refuseAsNoFile(where);
     }
-    int descriptor = ::open(path.c_str(), (writeRefusal != nullptr ? O_RDWR : O_RDONLY) | kOpenFlags);
+    int descriptor = ::open(path.c_str(), (writeRefusal != nullptr ? O_RDWR : O_RDONLY) | kFolderFileOpenFlags);
     if (descriptor < 0 && errno == EROFS && writeRefusal != nullptr) {
         *writeRefusal = EROFS;
-        descriptor = ::open(path.c_str(), O_RDONLY | kOpenFlags);
+        descriptor = ::open(path.c_str(), O_RDONLY | kFolderFileOpenFlags);
     }
     if (descriptor < 0) {
         const int error = errno;
@@ -245,7 +241,7 @@ int FileChannel::openOrCreate(std::string_view name, int* writeRefusal, std::chr
     if (descriptor >= 0) {
         return descriptor;
     }
-    descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, 0666);
+    descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | kFolderFileOpenFlags, 0666);
     if (descriptor >= 0) {
         created_ = true;
         shareWithFolderGroup(descriptor, folder_);

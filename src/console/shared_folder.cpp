@@ -16,10 +16,6 @@ namespace {
 constexpr auto kLockRetryPause = std::chrono::milliseconds(5);
 
 #if !defined(__EMSCRIPTEN__)
-// Never follows a link; never waits for the other end of a pipe, nor makes a terminal the
-// program's own.
-constexpr int kOpenFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-
 [[noreturn]] void raise(int systemError, std::string_view where) {
     throw DeviceError(fileErrorNumber(systemError, Refusal::Folder), std::string(where));
 }
@@ -33,9 +29,9 @@ int openLockFile(const std::filesystem::path& path, const std::filesystem::path&
             if (!S_ISREG(status.st_mode)) {
                 throw DeviceError(ErrorNumber::PathFileAccessError, std::string(where));
             }
-            int descriptor = ::open(path.c_str(), O_RDWR | kOpenFlags);
+            int descriptor = ::open(path.c_str(), O_RDWR | kFolderFileOpenFlags);
             if (descriptor < 0 && (errno == EACCES || errno == EROFS)) {
-                descriptor = ::open(path.c_str(), O_RDONLY | kOpenFlags);
+                descriptor = ::open(path.c_str(), O_RDONLY | kFolderFileOpenFlags);
             }
             if (descriptor >= 0 || errno != ENOENT) {
                 return descriptor;
@@ -43,7 +39,7 @@ int openLockFile(const std::filesystem::path& path, const std::filesystem::path&
         } else if (errno != ENOENT) {
             return -1;
         } else {
-            const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, 0666);
+            const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | kFolderFileOpenFlags, 0666);
             if (descriptor >= 0) {
                 shareWithFolderGroup(descriptor, folder);
             }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <fcntl.h>
+
 #include <chrono>
 #include <filesystem>
 #include <string_view>
@@ -18,6 +20,11 @@ class FileLocked : public DeviceError {
 public:
     using DeviceError::DeviceError;
 };
+
+// How every file of the folder is opened: never following a link in the name, never waiting for
+// the other end of a pipe, never making a terminal the program's own. A regular file, the only
+// kind kept, ignores O_NONBLOCK.
+constexpr int kFolderFileOpenFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
 // Takes the flock `lockKind` (LOCK_SH, LOCK_EX) on `descriptor`, trying again on the clock while
 // another holds it, for at most `patience`. 0 once it is held, else the error: EWOULDBLOCK when it
