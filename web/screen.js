@@ -2,7 +2,10 @@
 // in its box, so that nothing the browser does rescales it; the program says where the frame goes
 // and at which whole zoom its glyphs are drawn (then scaled down smoothly where that zoom is larger
 // than the place). Where it is scaled, each phase of the blink is composed once per frame, when it
-// is first shown; a turn of the blink draws only the cells that blink.
+// is first shown. The first turn of the blink after a frame draws the cells that blink; then the
+// blink layer turns them, or where there is none, each turn draws them again.
+import { createBlinkLayer } from './blink-layer.js';
+
 const blinkHalfPeriod = 250;
 const frameWidth = 640;
 const frameHeight = 400;
@@ -116,22 +119,73 @@ export function createScreen(canvas, box) {
     }
   }
 
-  function turnBlinkPhase() {
-    const phase = phaseNow();
-    for (const stretch of placement ? blinking : []) {
-      if (crisp()) {
-        const zoom = placement.zoom;
-        drawing.imageSmoothingEnabled = false;
-        drawing.drawImage(layers[phase], stretch.x, stretch.y, stretch.width, stretch.height, placement.x + stretch.x * zoom,
-                          placement.y + stretch.y * zoom, stretch.width * zoom, stretch.height * zoom);
-      } else {
-        const part = onCanvas(stretch, placement);
-        drawing.drawImage(smoothed(phase), part.x, part.y, part.width, part.height,
-                          placement.x + part.x, placement.y + part.y, part.width, part.height);
-      }
+  // The canvas pixels a stretch of blinking cells covers.
+  function coveredBy(stretch) {
+    if (!crisp()) {
+      const part = onCanvas(stretch, placement);
+      return { ...part, x: placement.x + part.x, y: placement.y + part.y };
     }
+    const zoom = placement.zoom;
+    return { x: placement.x + stretch.x * zoom, y: placement.y + stretch.y * zoom, width: stretch.width * zoom, height: stretch.height * zoom };
+  }
+
+  // A phase's picture over `area` of the canvas (whole font pixels where it is crisp), drawn on
+  // `context` with its corner at canvas pixel (`left`, `top`).
+  function drawPart(context, phase, area, left, top) {
+    const x = area.x - placement.x;
+    const y = area.y - placement.y;
+    if (crisp()) {
+      const zoom = placement.zoom;
+      context.imageSmoothingEnabled = false;
+      context.drawImage(layers[phase], x / zoom, y / zoom, area.width / zoom, area.height / zoom, area.x - left, area.y - top, area.width, area.height);
+    } else {
+      context.drawImage(smoothed(phase), x, y, area.width, area.height, area.x - left, area.y - top, area.width, area.height);
+    }
+  }
+
+  function scheduleTurn() {
     blinkTimer = setTimeout(turnBlinkPhase, blinkHalfPeriod - (performance.now() % blinkHalfPeriod) + 1);
   }
+
+  // Both phases are composed once the first turn has drawn: the layer gets them as they are here.
+  function handOver() {
+    const areas = blinking.map(coveredBy);
+    const left = Math.min(...areas.map((area) => area.x));
+    const top = Math.min(...areas.map((area) => area.y));
+    const right = Math.max(...areas.map((area) => area.x + area.width));
+    const bottom = Math.max(...areas.map((area) => area.y + area.height));
+    const whole = { x: left, y: top, width: right - left, height: bottom - top };
+    const phases = [0, 1].map((phase) => {
+      const context = canvasOf(whole.width, whole.height).getContext('2d');
+      drawPart(context, phase, whole, left, top);
+      return context.getImageData(0, 0, whole.width, whole.height);
+    });
+    layer.show(whole, phases, window.devicePixelRatio || 1);
+  }
+
+  function turnBlinkPhase() {
+    blinkTimer = null;
+    const phase = phaseNow();
+    for (const stretch of blinking) drawPart(drawing, phase, coveredBy(stretch), 0, 0);
+    if (layer) {
+      handOver();
+    } else {
+      scheduleTurn();
+    }
+  }
+
+  // Whenever the board shows something new: until its next turn the blink is the canvas's own.
+  function restartBlink() {
+    layer?.hide();
+    clearTimeout(blinkTimer);
+    blinkTimer = null;
+    if (placement && blinking.length > 0) scheduleTurn();
+  }
+
+  let layer = createBlinkLayer(canvas, blinkHalfPeriod, () => {
+    layer = null;
+    restartBlink();
+  });
 
   function resizeTo(width, height) {
     if (width === 0 || height === 0) return;
@@ -146,6 +200,7 @@ export function createScreen(canvas, box) {
     drawing.fillStyle = '#000';
     drawing.fillRect(0, 0, width, height);
     drawWhole();
+    restartBlink();
   }
 
   // The canvas takes the whole device pixels of its box: a fraction of one left over would make
@@ -186,6 +241,7 @@ export function createScreen(canvas, box) {
       placeFrame = placer;
       place();
       drawWhole();
+      restartBlink();
     },
     // `hidden` is the other blink phase, or null when nothing blinks.
     showFrame(shown, hidden) {
@@ -196,14 +252,12 @@ export function createScreen(canvas, box) {
       blinking = hidden ? blinkingBlocks(shown, hidden) : [];
       for (const phase of composed) phase.fresh = false;
       drawWhole();
-      clearTimeout(blinkTimer);
-      blinkTimer = null;
-      if (blinking.length > 0) turnBlinkPhase();
+      restartBlink();
       window.dispatchEvent(new Event('figgleberry-frame'));
     },
     stop() {
-      clearTimeout(blinkTimer);
-      blinkTimer = null;
+      blinking = [];
+      restartBlink();
     },
   };
 }

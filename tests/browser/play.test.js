@@ -3,7 +3,7 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const { shareSiteAndBrowser } = require('./lib/site_and_browser');
-const { readFrame, differences, GREETING } = require('./lib/screen');
+const { readFrame, readShownFrame, differences, GREETING } = require('./lib/screen');
 const game = require('./lib/game');
 
 const suite = shareSiteAndBrowser();
@@ -23,10 +23,11 @@ test('the greeting is drawn in Unifont glyphs and the VGA colours, zoomed whole 
   assert.strictEqual(frame.smoothed, 0);
   const wrong = GREETING.flatMap(([row, column, text, fg, bg]) => differences(frame, row, column, text, fg, bg));
   assert.deepStrictEqual(wrong, []);
-  // The field's underscore blinks, white on green, while the program waits for the name.
+  // The field's underscore blinks, white on green, while the program waits for the name, on the
+  // screen the child sees.
   const phases = new Set();
   for (let look = 0; look < 40 && phases.size < 2; ++look) {
-    const now = await readFrame(page);
+    const now = await readShownFrame(page);
     if (differences(now, 15, 29, '_', 15, 2).length === 0) phases.add('shown');
     if (differences(now, 15, 29, ' ', 15, 2).length === 0) phases.add('hidden');
     await new Promise((resolve) => setTimeout(resolve, 60));

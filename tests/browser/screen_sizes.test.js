@@ -18,14 +18,6 @@ function expectedFit(width, height) {
   return { fit, crispZoom: zoom >= 1 && zoom * 640 >= 0.8 * fit ? zoom : null };
 }
 
-async function rectOf(page, selector) {
-  return page.$eval(selector, (element) => {
-    const rect = element.getBoundingClientRect();
-    const ratio = window.devicePixelRatio;
-    return { left: rect.left * ratio, top: rect.top * ratio, right: rect.right * ratio, bottom: rect.bottom * ratio };
-  });
-}
-
 // What the greeting looks like on this page: the frame inside `room` (device pixels), as large as
 // the room allows, and legible.
 async function checkGreeting(page, room) {
@@ -102,8 +94,8 @@ test('with the keypad open the whole board stays in view and legible, upright an
         // The name's letters: the larger half of the keypad.
         await game.waitForRow(page, 15, 'What is your first name?');
         await page.waitForSelector('#letter-keys:not([hidden])');
-        const keypad = await rectOf(page, '#keypad');
-        const room = await rectOf(page, '#game');
+        const keypad = await screen.rectOf(page, '#keypad');
+        const room = await screen.rectOf(page, '#game');
         const frame = await checkGreeting(page, room);
         const overlaps = frame.left < keypad.right && keypad.left < frame.left + frame.width &&
           frame.top < keypad.bottom && keypad.top < frame.top + frame.height;
@@ -124,34 +116,84 @@ test('with the keypad open the whole board stays in view and legible, upright an
   }
 });
 
-test('at the idle menu each turn of the blink redraws the blinking cursor alone', async () => {
-  const page = await game.openGame(suite.browser, suite.site.url, {
-    width: 1000,
-    height: 700,
-    beforeLoad: () => {
-      // Every drawing on the screen's canvas, by the size of what it covers.
-      window.screenDrawings = [];
-      const context = CanvasRenderingContext2D.prototype;
-      for (const name of ['drawImage', 'putImageData', 'fillRect']) {
-        const original = context[name];
-        context[name] = function (...args) {
-          if (this.canvas.id === 'screen') {
-            const size = name === 'fillRect' ? args.slice(2, 4) : args.length === 9 ? args.slice(7, 9) : [args[0].width, args[0].height];
-            window.screenDrawings.push(size);
-          }
-          return original.apply(this, args);
-        };
+// Counts every drawing on the board's canvas, by the size of what it covers; `workers` false takes
+// away the browser's drawing from workers, as older browsers have none.
+function countDrawings(workers) {
+  if (!workers) delete HTMLCanvasElement.prototype.transferControlToOffscreen;
+  window.screenDrawings = [];
+  const context = CanvasRenderingContext2D.prototype;
+  for (const name of ['drawImage', 'putImageData', 'fillRect']) {
+    const original = context[name];
+    context[name] = function (...args) {
+      if (this.canvas.id === 'screen') {
+        const size = name === 'fillRect' ? args.slice(2, 4) : args.length === 9 ? args.slice(7, 9) : [args[0].width, args[0].height];
+        window.screenDrawings.push(size);
       }
-    },
-  });
-  await game.playAs(page, 'Ann');
-  await new Promise((resolve) => setTimeout(resolve, 500));
+      return original.apply(this, args);
+    };
+  }
+}
+
+async function drawingsOverASecond(page) {
   await page.evaluate(() => { window.screenDrawings = []; });
   await new Promise((resolve) => setTimeout(resolve, 1300));
-  const drawings = await page.evaluate(() => window.screenDrawings);
-  // 1000 device pixels wide: a cell is 25 pixels, with a pixel more on each side for the smoothing.
-  const cell = 1000 / 40 + 2;
+  return page.evaluate(() => window.screenDrawings);
+}
+
+// 1000 device pixels wide: a cell is 25 pixels, with a pixel more on each side for the smoothing.
+const CELL = 1000 / 40 + 2;
+
+test('at the idle menu the board is not drawn: a layer over the cursor alone turns its blink', async () => {
+  const page = await game.openGame(suite.browser, suite.site.url, { beforeLoad: `(${countDrawings})(true)` });
+  await game.playAs(page, 'Ann');
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  assert.deepStrictEqual(await drawingsOverASecond(page), []);
+  const layer = await screen.rectOf(page, '#blink-layer');
+  assert.ok(layer.right - layer.left <= CELL && layer.bottom - layer.top <= CELL, `layer ${JSON.stringify(layer)}`);
+  // The child sees the underscore and then the green under it, in the cell under the layer.
+  const phases = new Set();
+  for (let look = 0; look < 40 && phases.size < 2; ++look) {
+    const shot = await screen.readScreenshot(page);
+    const frame = screen.findFrame(shot, await screen.rectOf(page, '#game'));
+    const cell = frame.width / 40;
+    const row = Math.round((layer.top + 1 - frame.top) / cell) + 1;
+    const column = Math.round((layer.left + 1 - frame.left) / cell) + 1;
+    if (screen.misread(shot, frame, row, column, '_', 15, 2).length === 0) phases.add('shown');
+    if (screen.misread(shot, frame, row, column, ' ', 15, 2).length === 0) phases.add('hidden');
+    await new Promise((resolve) => setTimeout(resolve, 60));
+  }
+  assert.deepStrictEqual([...phases].sort(), ['hidden', 'shown']);
+  await page.close();
+});
+
+test('where no worker can draw, each turn of the blink redraws the blinking cursor alone', async () => {
+  const page = await game.openGame(suite.browser, suite.site.url, { beforeLoad: `(${countDrawings})(false)` });
+  await game.playAs(page, 'Ann');
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  const drawings = await drawingsOverASecond(page);
   assert.ok(drawings.length >= 4, `${drawings.length} drawings in 1.3 s of blinking`);
-  assert.deepStrictEqual(drawings.filter(([width, height]) => width > cell + 1 || height > cell + 1), []);
+  assert.deepStrictEqual(drawings.filter(([width, height]) => width > CELL + 1 || height > CELL + 1), []);
+  assert.strictEqual(await page.$('#blink-layer'), null);
+  await page.close();
+});
+
+test('a letter typed where the cursor blinked shows at once, and the cursor blinks on after it', async () => {
+  const page = await game.openGame(suite.browser, suite.site.url);
+  await game.start(page);
+  await game.waitForRow(page, 15, 'What is your first name?');
+  // Long enough for the layer to have taken the cursor's blink over.
+  await new Promise((resolve) => setTimeout(resolve, 600));
+  await game.typeKeys(page, 'A');
+  await game.waitForRow(page, 15, 'What is your first name? A');
+  const phases = new Set();
+  for (let look = 0; look < 12; ++look) {
+    const shot = await screen.readScreenshot(page);
+    const frame = screen.findFrame(shot, await screen.rectOf(page, '#game'));
+    assert.deepStrictEqual(screen.misread(shot, frame, 15, 29, 'A', 15, 2), [], `look ${look}`);
+    if (screen.misread(shot, frame, 15, 30, '_', 15, 2).length === 0) phases.add('shown');
+    if (screen.misread(shot, frame, 15, 30, ' ', 15, 2).length === 0) phases.add('hidden');
+    await new Promise((resolve) => setTimeout(resolve, 60));
+  }
+  assert.deepStrictEqual([...phases].sort(), ['hidden', 'shown']);
   await page.close();
 });

@@ -135,6 +135,21 @@ async function readScreenshot(page) {
   }
 }
 
+// Where an element is on the page, in device pixels.
+async function rectOf(page, selector) {
+  return page.$eval(selector, (element) => {
+    const rect = element.getBoundingClientRect();
+    const ratio = window.devicePixelRatio;
+    return { left: rect.left * ratio, top: rect.top * ratio, right: rect.right * ratio, bottom: rect.bottom * ratio };
+  });
+}
+
+// A crisp board as the child sees it, from a screenshot: with the blink layer over the canvas.
+async function readShownFrame(page) {
+  const shot = await readScreenshot(page);
+  return crispFrame(shot, findFrame(shot, await rectOf(page, '#game')));
+}
+
 // The frame in a screenshot, whatever its scale, as device pixels: the width of the brown frame's
 // pixels (all 40 columns), and the height in the frame's proportions; null when there is none.
 // Only the pixels within `room` (the screen's part of the page) are looked at.
@@ -254,5 +269,6 @@ function misread(shot, frame, row, column, text, fg, bg) {
 }
 
 module.exports = {
-  readFrame, differences, readScreenshot, findFrame, offPalette, crispFrame, misread, GREETING, FRAME_WIDTH, FRAME_HEIGHT,
+  readFrame, differences, readScreenshot, rectOf, readShownFrame, findFrame, offPalette, crispFrame, misread, GREETING,
+  FRAME_WIDTH, FRAME_HEIGHT,
 };
