@@ -90,8 +90,13 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // What the game is told of a change storage did not keep: a full storage is a full disk.
+  $figgleberryStorageErrno: function (error) {
+    return error && error.name === 'QuotaExceededError' ? {{{ cDefine('ENOSPC') }}} : {{{ cDefine('EIO') }}};
+  },
+
   // A file's fsync keeps the game's change in storage before the game goes on.
-  fd_sync__deps: ['$figgleberryFiles'],
+  fd_sync__deps: ['$figgleberryFiles', '$figgleberryStorageErrno'],
   fd_sync__sig: 'ii',
   fd_sync: function (descriptor) {
     return Asyncify.handleSleep(function (wakeUp) {
@@ -100,7 +105,7 @@ mergeInto(LibraryManager.library, {
       if (FS.isDir(stream.node.mode)) return wakeUp(0);
       figgleberryFiles.keep(stream.path).then(
         function () { wakeUp(0); },
-        function () { wakeUp({{{ cDefine('EIO') }}}); });
+        function (error) { wakeUp(figgleberryStorageErrno(error)); });
     });
   },
 

@@ -1,6 +1,6 @@
 // The site at rest: how long from navigation to the game loaded, and what the page costs while the
 // child sits at the main menu. In Debian's chromium (and FIGGLEBERRY_BROWSER=firefox: Debian's
-// Firefox ESR, where the page's main thread is not measured, WebDriver BiDi having no such figure).
+// Firefox ESR, where WebDriver BiDi has no figure of the main thread's tasks).
 // Prints figures; passes and fails nothing.
 //   node bench/web/idle_bench.js [SITE_FOLDER]   (default build/web/site; needs npm ci in tests/browser)
 //
@@ -9,10 +9,14 @@
 //   has loaded, its storage is mounted and the page says so (body[data-ready]), median of LOADS
 //   fresh tabs;
 // - idle: IDLE_SECONDS at the main menu, starting QUIET_SECONDS after the menu showed (the sound's
-//   context is kept running 5 s after the last tune); the main thread's busy share is the
-//   renderer's TaskDuration over the wall time (Chrome DevTools Protocol, Performance domain); a
-//   process's CPU share is its user + system time (/proc/PID/stat) over the wall time, for every
-//   process of the browser, of which the busiest is printed with the whole browser's;
+//   context is kept running 5 s after the last tune). A process's CPU share is its user + system
+//   time (/proc/PID/stat, in ticks of 10 ms, threads that ended included) over the wall time; its
+//   main thread's (its first thread) is the time the kernel counted that thread on a CPU
+//   (/proc/PID/task/PID/schedstat, in nanoseconds, finer than ticks for such small shares).
+//   Printed: the game's renderer process (found by a moment's busy loop in the page) and its main
+//   thread, the other renderers, the whole browser; in chromium also the main thread's busy share as the
+//   renderer's TaskDuration over the wall time (Chrome DevTools Protocol, Performance domain), as
+//   earlier figures were taken;
 // - what the main thread did (chromium): a trace of TRACE_SECONDS more at the menu, after the
 //   measured time so that the trace's own cost stays out of the figures; its tasks by what they ran.
 'use strict';
@@ -30,6 +34,8 @@ const QUIET_SECONDS = 6;
 const IDLE_SECONDS = 20;
 const TICKS_PER_SECOND = 100;  // Linux's USER_HZ
 const TRACE_SECONDS = 10;
+// Between the Performance domain's start and the measured window.
+const SETTLE_SECONDS = 2;
 
 // The moment the page says the game has loaded, on the page's clock.
 function noteLoaded() {
@@ -57,37 +63,87 @@ async function loadTimes(browser, url) {
               `fastest ${Math.min(...times).toFixed(0)} ms, slowest ${Math.max(...times).toFixed(0)} ms`);
 }
 
-// Every process under `pid`, with its command line's kind and its CPU ticks so far.
+function cpuSeconds(process) {
+  const stat = fs.readFileSync(`/proc/${process}/stat`, 'utf8');
+  const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+  return (Number(fields[11]) + Number(fields[12])) / TICKS_PER_SECOND;
+}
+
+function mainThreadSeconds(process) {
+  return Number(fs.readFileSync(`/proc/${process}/task/${process}/schedstat`, 'utf8').split(' ')[0]) / 1e9;
+}
+
+// Every process under `pid`, with its command line's kind and the CPU time so far of all its
+// threads and of its first (main) thread, in seconds.
 function processesUnder(pid) {
   const children = new Map();
   for (const entry of fs.readdirSync('/proc')) {
     if (!/^\d+$/.test(entry)) continue;
     try {
       const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
-      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      const parent = Number(fields[1]);
+      const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
       if (!children.has(parent)) children.set(parent, []);
-      children.get(parent).push({ pid: Number(entry), ticks: Number(fields[11]) + Number(fields[12]) });
+      children.get(parent).push(Number(entry));
     } catch (error) {
       // gone meanwhile
     }
   }
-  const found = [];
+  const measured = (process, type) => ({ pid: process, type, all: cpuSeconds(process), main: mainThreadSeconds(process) });
+  const found = [measured(pid, 'browser')];
   const visit = (parent) => {
     for (const child of children.get(parent) || []) {
-      // chromium rewrites its command line into one string; Firefox's content processes end in their kind.
-      const command = fs.readFileSync(`/proc/${child.pid}/cmdline`, 'utf8').replace(/\0/g, ' ').trim();
-      const type = command.match(/--type=(\S+)/)?.[1] ||
-                   (command.includes('-contentproc') ? `content ${command.split(' ').at(-1)}` : path.basename(command.split(' ')[0]));
-      found.push({ ...child, type });
-      visit(child.pid);
+      try {
+        // chromium rewrites its command line into one string; Firefox's content processes end in their kind.
+        const command = fs.readFileSync(`/proc/${child}/cmdline`, 'utf8').replace(/\0/g, ' ').trim();
+        const type = command.match(/--type=(\S+)/)?.[1] ||
+                     (command.includes('-contentproc') ? `content ${command.split(' ').at(-1)}` : path.basename(command.split(' ')[0]));
+        found.push(measured(child, type));
+      } catch (error) {
+        continue;
+      }
+      visit(child);
     }
   };
-  const own = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
-  const ownFields = own.slice(own.lastIndexOf(')') + 2).split(' ');
-  found.push({ pid, ticks: Number(ownFields[11]) + Number(ownFields[12]), type: 'browser' });
   visit(pid);
   return found;
+}
+
+// Each process's share of a core between two looks, busiest first.
+function sharesBetween(before, after, wall) {
+  const share = (seconds) => 100 * seconds / wall;
+  return after.map((process) => {
+    const earlier = before.find((candidate) => candidate.pid === process.pid) ?? { all: 0, main: 0 };
+    return { ...process, share: share(process.all - earlier.all), mainShare: share(process.main - earlier.main) };
+  }).sort((a, b) => b.share - a.share);
+}
+
+// The game's renderer process: the one whose main thread runs the page's busy loop.
+async function rendererOf(page, pid) {
+  const before = processesUnder(pid);
+  await page.evaluate(() => {
+    const end = performance.now() + 300;
+    while (performance.now() < end) ;
+  });
+  const after = processesUnder(pid);
+  return sharesBetween(before, after, 1).sort((a, b) => b.mainShare - a.mainShare)[0].pid;
+}
+
+function printShares(used, game) {
+  const total = used.reduce((sum, process) => sum + process.share, 0);
+  const renderer = used.find((process) => process.pid === game);
+  const others = used.filter((process) => process.pid !== game && /^(renderer|content)/.test(process.type));
+  console.log(`    the game's renderer process: ${renderer.share.toFixed(2)} % of a core, its main thread ` +
+              `${renderer.mainShare.toFixed(2)} %; the other renderers: ${others.map((process) => `${process.share.toFixed(2)} %`).join(', ')}`);
+  console.log(`    the whole browser, ${used.length} processes: ${total.toFixed(2)} %; the busiest: ` +
+              used.slice(0, 3).map((process) => `${process.type} ${process.share.toFixed(2)} %`).join(', '));
+}
+
+async function idleFor(pid) {
+  const before = { processes: processesUnder(pid), at: process.hrtime.bigint() };
+  await new Promise((resolve) => setTimeout(resolve, IDLE_SECONDS * 1000));
+  const after = { processes: processesUnder(pid), at: process.hrtime.bigint() };
+  const wall = Number(after.at - before.at) / 1e9;
+  return { wall, used: sharesBetween(before.processes, after.processes, wall) };
 }
 
 // A task of the main thread by what it ran: a script's function, a frame drawn, or the browser's own.
@@ -134,6 +190,8 @@ async function mainThreadWork(page) {
 async function idleMenu(browser, url) {
   const page = await game.openGame(browser, url);
   await game.playAs(page, 'Ann');
+  const pid = browser.process().pid;
+  const renderer = await rendererOf(page, pid);
   await new Promise((resolve) => setTimeout(resolve, QUIET_SECONDS * 1000));
   const session = BROWSER === 'firefox' ? null : await page.createCDPSession();
   const metric = async () => {
@@ -142,27 +200,18 @@ async function idleMenu(browser, url) {
     return Object.fromEntries(metrics.map(({ name, value }) => [name, value]));
   };
   if (session) await session.send('Performance.enable');
-  const pid = browser.process().pid;
-  const before = { processes: processesUnder(pid), metrics: await metric(), at: process.hrtime.bigint() };
-  await new Promise((resolve) => setTimeout(resolve, IDLE_SECONDS * 1000));
-  const after = { processes: processesUnder(pid), metrics: await metric(), at: process.hrtime.bigint() };
-  const wall = Number(after.at - before.at) / 1e9;
-  console.log(`at the main menu over ${wall.toFixed(1)} s, from ${QUIET_SECONDS} s after it showed:`);
+  await new Promise((resolve) => setTimeout(resolve, SETTLE_SECONDS * 1000));
+  const before = await metric();
+  const idle = await idleFor(pid);
+  const after = await metric();
+  console.log(`at the main menu over ${idle.wall.toFixed(1)} s, from ${QUIET_SECONDS + SETTLE_SECONDS} s after it showed:`);
   if (session) {
-    const busy = after.metrics.TaskDuration - before.metrics.TaskDuration;
-    const taskWall = after.metrics.Timestamp - before.metrics.Timestamp;
-    console.log(`  the page's main thread busy: ${(100 * busy / taskWall).toFixed(2)} % ` +
-                `(script ${(1000 * (after.metrics.ScriptDuration - before.metrics.ScriptDuration)).toFixed(1)} ms)`);
+    const busy = after.TaskDuration - before.TaskDuration;
+    const taskWall = after.Timestamp - before.Timestamp;
+    console.log(`    the page's main thread busy (TaskDuration): ${(100 * busy / taskWall).toFixed(2)} % ` +
+                `(script ${(1000 * (after.ScriptDuration - before.ScriptDuration)).toFixed(1)} ms)`);
   }
-  const used = after.processes.map((process) => {
-    const earlier = before.processes.find((candidate) => candidate.pid === process.pid);
-    return { ...process, share: (100 * (process.ticks - (earlier?.ticks ?? 0)) / TICKS_PER_SECOND) / wall };
-  }).sort((a, b) => b.share - a.share);
-  const total = used.reduce((sum, process) => sum + process.share, 0);
-  const renderer = used.find((process) => /^(renderer|content)/.test(process.type));
-  console.log(`  the busiest renderer process (${renderer.type}): ${renderer.share.toFixed(2)} % of a core`);
-  console.log(`  the whole browser, ${used.length} processes: ${total.toFixed(2)} %; the busiest: ` +
-              used.slice(0, 3).map((process) => `${process.type} ${process.share.toFixed(2)} %`).join(', '));
+  printShares(idle.used, renderer);
   if (session) await mainThreadWork(page);
   await page.close();
 }

@@ -99,6 +99,28 @@ for (const { what, launching = {}, beforeLoad = null } of recordless) {
   });
 }
 
+// Storage refuses what the page adds, as a browser over its quota does, once the test says so.
+function storageFillsUp() {
+  const put = IDBObjectStore.prototype.put;
+  IDBObjectStore.prototype.put = function (...args) {
+    if (window.storageFull) throw new DOMException('the quota is used up', 'QuotaExceededError');
+    return put.apply(this, args);
+  };
+}
+
+test('a storage that is full when a miss is added says so as a full disk does', async () => {
+  const { site, browser, close } = await openSiteAndBrowser();
+  try {
+    const page = await game.openGame(browser, site.url, { beforeLoad: storageFillsUp });
+    await game.playAs(page, 'Jenny');
+    await page.evaluate(() => { window.storageFull = true; });
+    await game.answerAdditionWrong(page);
+    await game.waitForRows(page, (shown) => shown.some((row) => row.includes('Disk full')), '"Disk full"', 20000);
+  } finally {
+    await close();
+  }
+});
+
 test('a child\'s file downloads byte for byte, and a loaded file is the child\'s record', async () => {
   const { site, browser, close } = await openSiteAndBrowser();
   const downloads = browser.downloads;

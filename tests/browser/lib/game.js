@@ -81,7 +81,9 @@ async function printMissedList(page) {
 
 // From the main menu: an addition quiz with highest number 1 and one wrong answer, then Esc back to
 // the menu. Returns the line the miss must have added to the child's file.
-async function missOneAddition(page) {
+// From the main menu: an addition quiz up to 1, its first question answered wrong, until "No"
+// shows. Returns the line the missed problem makes in the child's file.
+async function answerAdditionWrong(page) {
   await typeKeys(page, 'A\r');
   await waitForRow(page, 17, 'Enter a number 1 - 9');
   await typeKeys(page, '1\r');
@@ -90,11 +92,16 @@ async function missOneAddition(page) {
   const right = Number(first) + Number(second);
   await typeKeys(page, `${right + 1}\r`);
   await waitForRow(page, 13, 'No');
+  return ` ${first} + ${second} =\r\n`;
+}
+
+async function missOneAddition(page) {
+  const line = await answerAdditionWrong(page);
   // The reaction goes; the next question asks; Esc leaves the quiz.
   await waitForRows(page, (rows) => !(rows[13] || '').includes('No'), 'row 13 without "No"');
   await typeKeys(page, '\x1b');
   await waitForRow(page, 17, 'what');
-  return ` ${first} + ${second} =\r\n`;
+  return line;
 }
 
 // Unfolds the parents' tools in the corner of the screen.
@@ -120,5 +127,6 @@ async function storedFile(page, name) {
 }
 
 module.exports = {
-  openGame, screenRows, waitForRows, waitForRow, start, typeKeys, playAs, changeUser, printMissedList, missOneAddition, openParentsTools, storedFile,
+  openGame, screenRows, waitForRows, waitForRow, start, typeKeys, playAs, changeUser, printMissedList, answerAdditionWrong,
+  missOneAddition, openParentsTools, storedFile,
 };
