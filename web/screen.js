@@ -126,7 +126,9 @@ export function createScreen(canvas, box) {
       return { ...part, x: placement.x + part.x, y: placement.y + part.y };
     }
     const zoom = placement.zoom;
-    return { x: placement.x + stretch.x * zoom, y: placement.y + stretch.y * zoom, width: stretch.width * zoom, height: stretch.height * zoom };
+    return {
+      x: placement.x + stretch.x * zoom, y: placement.y + stretch.y * zoom, width: stretch.width * zoom, height: stretch.height * zoom,
+    };
   }
 
   // A phase's picture over `area` of the canvas (whole font pixels where it is crisp), drawn on
@@ -137,7 +139,8 @@ export function createScreen(canvas, box) {
     if (crisp()) {
       const zoom = placement.zoom;
       context.imageSmoothingEnabled = false;
-      context.drawImage(layers[phase], x / zoom, y / zoom, area.width / zoom, area.height / zoom, area.x - left, area.y - top, area.width, area.height);
+      context.drawImage(layers[phase], x / zoom, y / zoom, area.width / zoom, area.height / zoom,
+                        area.x - left, area.y - top, area.width, area.height);
     } else {
       context.drawImage(smoothed(phase), x, y, area.width, area.height, area.x - left, area.y - top, area.width, area.height);
     }
@@ -165,6 +168,7 @@ export function createScreen(canvas, box) {
 
   function turnBlinkPhase() {
     blinkTimer = null;
+    if (!placement) return;
     const phase = phaseNow();
     for (const stretch of blinking) drawPart(drawing, phase, coveredBy(stretch), 0, 0);
     if (layer) {
