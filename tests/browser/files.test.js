@@ -108,7 +108,7 @@ function storageFillsUp() {
   };
 }
 
-test('a storage that is full when a miss is added says so as a full disk does', async () => {
+test('a storage that is full when a miss is added says so as a full disk does, on the screen and to a screen reader', async () => {
   const { site, browser, close } = await openSiteAndBrowser();
   try {
     const page = await game.openGame(browser, site.url, { beforeLoad: storageFillsUp });
@@ -116,6 +116,8 @@ test('a storage that is full when a miss is added says so as a full disk does', 
     await page.evaluate(() => { window.storageFull = true; });
     await game.answerAdditionWrong(page);
     await game.waitForRows(page, (shown) => shown.some((row) => row.includes('Disk full')), '"Disk full"', 20000);
+    // Read out to a screen reader too.
+    assert.match(await page.$eval('#screen-news', (news) => news.textContent), /Disk full/);
   } finally {
     await close();
   }

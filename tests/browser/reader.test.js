@@ -17,7 +17,7 @@ async function checked(page, where) {
   assert.deepStrictEqual(await markupProblems(page), [], `the Nu checker at ${where}`);
 }
 
-test('the greeting, the menu, a question and a wrong answer read as words, and pass both checkers', async () => {
+test('the greeting, the menu, a question, a wrong and a right answer read as words, and pass both checkers', async () => {
   const page = await game.openGame(suite.browser, suite.site.url);
   await checked(page, 'the invitation to play');
   await game.start(page);
@@ -56,6 +56,15 @@ test('the greeting, the menu, a question and a wrong answer read as words, and p
   const news = await text(page, '#screen-news');
   for (const part of ['No', `${first} + ${second} = ${right}`, `${score} 1`]) assert.ok(news.includes(part), `${part} in: ${news}`);
   await checked(page, 'a wrong answer');
+
+  // The next question, answered right: the praise on row 14 is announced.
+  const next = await game.waitForRows(page, (shown) => /^\d+ \+ \d+ =$/.test(shown[5] || '') && !(shown[13] || '').includes('No'),
+                                      'the second question');
+  const [, again, more] = next[5].match(/^(\d+) \+ (\d+) =$/);
+  await game.typeKeys(page, `${Number(again) + Number(more)}\r`);
+  const praised = await game.waitForRows(page, (shown) => (shown[14] || '').trim() !== '', 'a praise on row 14');
+  const praise = praised[14].trim();
+  assert.ok((await text(page, '#screen-news')).includes(praise), `${praise} in: ${await text(page, '#screen-news')}`);
   assert.deepStrictEqual(page.errors, []);
   await page.close();
 });
