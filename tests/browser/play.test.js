@@ -30,7 +30,8 @@ test('the greeting is drawn in Unifont glyphs and the VGA colours, zoomed whole 
     const now = await readShownFrame(page);
     if (differences(now, 15, 29, '_', 15, 2).length === 0) phases.add('shown');
     if (differences(now, 15, 29, ' ', 15, 2).length === 0) phases.add('hidden');
-    await new Promise((resolve) => setTimeout(resolve, 60));
+    // A little further apart each time, so that the looks cannot keep falling in one phase.
+    await new Promise((resolve) => setTimeout(resolve, 60 + 37 * look));
   }
   assert.deepStrictEqual([...phases].sort(), ['hidden', 'shown']);
   // Screen readers get the rows' words (reader.test.js).

@@ -160,7 +160,7 @@ test('at the idle menu the board is not drawn: a layer over the cursor alone tur
     const column = Math.round((layer.left + 1 - frame.left) / cell) + 1;
     if (screen.misread(shot, frame, row, column, '_', 15, 2).length === 0) phases.add('shown');
     if (screen.misread(shot, frame, row, column, ' ', 15, 2).length === 0) phases.add('hidden');
-    await new Promise((resolve) => setTimeout(resolve, 60));
+    await new Promise((resolve) => setTimeout(resolve, 60 + 37 * look));
   }
   assert.deepStrictEqual([...phases].sort(), ['hidden', 'shown']);
   await page.close();
@@ -186,13 +186,14 @@ test('a letter typed where the cursor blinked shows at once, and the cursor blin
   await game.typeKeys(page, 'A');
   await game.waitForRow(page, 15, 'What is your first name? A');
   const phases = new Set();
-  for (let look = 0; look < 12; ++look) {
+  // Looks a little further apart each time, so that they cannot keep falling in one phase.
+  for (let look = 0; look < 40 && (look < 6 || phases.size < 2); ++look) {
     const shot = await screen.readScreenshot(page);
     const frame = screen.findFrame(shot, await screen.rectOf(page, '#game'));
     assert.deepStrictEqual(screen.misread(shot, frame, 15, 29, 'A', 15, 2), [], `look ${look}`);
     if (screen.misread(shot, frame, 15, 30, '_', 15, 2).length === 0) phases.add('shown');
     if (screen.misread(shot, frame, 15, 30, ' ', 15, 2).length === 0) phases.add('hidden');
-    await new Promise((resolve) => setTimeout(resolve, 60));
+    await new Promise((resolve) => setTimeout(resolve, 60 + 37 * look));
   }
   assert.deepStrictEqual([...phases].sort(), ['hidden', 'shown']);
   await page.close();
