@@ -46,16 +46,30 @@ function glyphOf(character) {
 }
 
 // The canvas as one palette colour number per font pixel (255: a colour outside the palette),
-// sampled at the middle of each zoomed pixel, and the placement the picture was found at.
-async function readFrame(page) {
-  const picture = await page.evaluate((palette, frameWidth, frameHeight) => {
+// sampled at the middle of each zoomed pixel, and the placement the picture was found at. `shown`
+// puts the blink layer, where it shows, over the canvas, as the page shows them.
+async function readFrame(page, { shown = false } = {}) {
+  const picture = await page.evaluate((palette, frameWidth, frameHeight, withLayer) => {
     const canvas = document.getElementById('screen');
     const width = canvas.width;
     const height = canvas.height;
     const zoom = Math.floor(Math.min(width / frameWidth, height / frameHeight));
     const left = Math.floor((width - zoom * frameWidth) / 2);
     const top = Math.floor((height - zoom * frameHeight) / 2);
-    const pixels = canvas.getContext('2d').getImageData(0, 0, width, height).data;
+    let source = canvas;
+    const layer = document.getElementById('blink-layer');
+    if (withLayer && layer && getComputedStyle(layer).visibility === 'visible') {
+      source = document.createElement('canvas');
+      source.width = width;
+      source.height = height;
+      const board = canvas.getBoundingClientRect();
+      const over = layer.getBoundingClientRect();
+      const composed = source.getContext('2d');
+      composed.drawImage(canvas, 0, 0);
+      composed.drawImage(layer, Math.round((over.left - board.left) * devicePixelRatio),
+                         Math.round((over.top - board.top) * devicePixelRatio));
+    }
+    const pixels = source.getContext('2d').getImageData(0, 0, width, height).data;
     const colourAt = (x, y) => {
       const at = (y * width + x) * 4;
       const index = palette.findIndex(([r, g, b]) => r === pixels[at] && g === pixels[at + 1] && b === pixels[at + 2]);
@@ -83,7 +97,7 @@ async function readFrame(page) {
     // One letter per pixel (A is colour 0, Z outside the palette): a compact way out of the page.
     const letters = indices.map((i) => String.fromCharCode(65 + (i === 255 ? 25 : i))).join('');
     return { letters, zoom, left, top, width, height, bars, smoothed };
-  }, PALETTE, FRAME_WIDTH, FRAME_HEIGHT);
+  }, PALETTE, FRAME_WIDTH, FRAME_HEIGHT, shown);
   const colours = Uint8Array.from(picture.letters, (c) => (c === 'Z' ? 255 : c.charCodeAt(0) - 65));
   return { ...picture, colours };
 }
@@ -144,10 +158,9 @@ async function rectOf(page, selector) {
   });
 }
 
-// A crisp board as the child sees it, from a screenshot: with the blink layer over the canvas.
-async function readShownFrame(page) {
-  const shot = await readScreenshot(page);
-  return crispFrame(shot, findFrame(shot, await rectOf(page, '#game')));
+// A crisp board with the blink layer over it, as the page shows them.
+function readShownFrame(page) {
+  return readFrame(page, { shown: true });
 }
 
 // The frame in a screenshot, whatever its scale, as device pixels: the width of the brown frame's
