@@ -3,7 +3,7 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const { shareSiteAndBrowser } = require('./lib/site_and_browser');
-const { readFrame, readShownFrame, differences, GREETING } = require('./lib/screen');
+const { readFrame, readShownFrame, blinkPhasesSeen, differences, GREETING } = require('./lib/screen');
 const game = require('./lib/game');
 
 const suite = shareSiteAndBrowser();
@@ -24,16 +24,14 @@ test('the greeting is drawn in Unifont glyphs and the VGA colours, zoomed whole 
   const wrong = GREETING.flatMap(([row, column, text, fg, bg]) => differences(frame, row, column, text, fg, bg));
   assert.deepStrictEqual(wrong, []);
   // The field's underscore blinks, white on green, while the program waits for the name, on the
-  // screen the child sees.
-  const phases = new Set();
-  for (let look = 0; look < 40 && phases.size < 2; ++look) {
+  // screen the child sees: looked at once the blink layer has taken it over from the board.
+  await new Promise((resolve) => setTimeout(resolve, 600));
+  const phases = await blinkPhasesSeen(async () => {
     const now = await readShownFrame(page);
-    if (differences(now, 15, 29, '_', 15, 2).length === 0) phases.add('shown');
-    if (differences(now, 15, 29, ' ', 15, 2).length === 0) phases.add('hidden');
-    // A little further apart each time, so that the looks cannot keep falling in one phase.
-    await new Promise((resolve) => setTimeout(resolve, 60 + 37 * look));
-  }
-  assert.deepStrictEqual([...phases].sort(), ['hidden', 'shown']);
+    if (differences(now, 15, 29, '_', 15, 2).length === 0) return 'shown';
+    return differences(now, 15, 29, ' ', 15, 2).length === 0 ? 'hidden' : null;
+  });
+  assert.deepStrictEqual(phases, ['hidden', 'shown']);
   // Screen readers get the rows' words (reader.test.js).
   const rows = await game.screenRows(page);
   assert.match(rows[15], /What is your first name\?/);

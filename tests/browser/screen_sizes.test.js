@@ -151,18 +151,16 @@ test('at the idle menu the board is not drawn: a layer over the cursor alone tur
   const layer = await screen.rectOf(page, '#blink-layer');
   assert.ok(layer.right - layer.left <= CELL && layer.bottom - layer.top <= CELL, `layer ${JSON.stringify(layer)}`);
   // The child sees the underscore and then the green under it, in the cell under the layer.
-  const phases = new Set();
-  for (let look = 0; look < 40 && phases.size < 2; ++look) {
+  const phases = await screen.blinkPhasesSeen(async () => {
     const shot = await screen.readScreenshot(page);
     const frame = screen.findFrame(shot, await screen.rectOf(page, '#game'));
     const cell = frame.width / 40;
     const row = Math.round((layer.top + 1 - frame.top) / cell) + 1;
     const column = Math.round((layer.left + 1 - frame.left) / cell) + 1;
-    if (screen.misread(shot, frame, row, column, '_', 15, 2).length === 0) phases.add('shown');
-    if (screen.misread(shot, frame, row, column, ' ', 15, 2).length === 0) phases.add('hidden');
-    await new Promise((resolve) => setTimeout(resolve, 60 + 37 * look));
-  }
-  assert.deepStrictEqual([...phases].sort(), ['hidden', 'shown']);
+    if (screen.misread(shot, frame, row, column, '_', 15, 2).length === 0) return 'shown';
+    return screen.misread(shot, frame, row, column, ' ', 15, 2).length === 0 ? 'hidden' : null;
+  });
+  assert.deepStrictEqual(phases, ['hidden', 'shown']);
   await page.close();
 });
 
@@ -185,16 +183,13 @@ test('a letter typed where the cursor blinked shows at once, and the cursor blin
   await new Promise((resolve) => setTimeout(resolve, 600));
   await game.typeKeys(page, 'A');
   await game.waitForRow(page, 15, 'What is your first name? A');
-  const phases = new Set();
-  // Looks a little further apart each time, so that they cannot keep falling in one phase.
-  for (let look = 0; look < 40 && (look < 6 || phases.size < 2); ++look) {
+  const phases = await screen.blinkPhasesSeen(async (look) => {
     const shot = await screen.readScreenshot(page);
     const frame = screen.findFrame(shot, await screen.rectOf(page, '#game'));
     assert.deepStrictEqual(screen.misread(shot, frame, 15, 29, 'A', 15, 2), [], `look ${look}`);
-    if (screen.misread(shot, frame, 15, 30, '_', 15, 2).length === 0) phases.add('shown');
-    if (screen.misread(shot, frame, 15, 30, ' ', 15, 2).length === 0) phases.add('hidden');
-    await new Promise((resolve) => setTimeout(resolve, 60 + 37 * look));
-  }
-  assert.deepStrictEqual([...phases].sort(), ['hidden', 'shown']);
+    if (screen.misread(shot, frame, 15, 30, '_', 15, 2).length === 0) return 'shown';
+    return screen.misread(shot, frame, 15, 30, ' ', 15, 2).length === 0 ? 'hidden' : null;
+  }, 6);
+  assert.deepStrictEqual(phases, ['hidden', 'shown']);
   await page.close();
 });

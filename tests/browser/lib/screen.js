@@ -149,6 +149,19 @@ async function readScreenshot(page) {
   }
 }
 
+// The phases a blinking cell was seen in, sorted: `phaseOf(look)` reads one look and says
+// 'shown', 'hidden' or neither. Up to 40 looks, at least `fewest`, until both were seen; a little
+// further apart each time, so that they cannot keep falling in one phase.
+async function blinkPhasesSeen(phaseOf, fewest = 1) {
+  const phases = new Set();
+  for (let look = 0; look < 40 && (look < fewest || phases.size < 2); ++look) {
+    const phase = await phaseOf(look);
+    if (phase) phases.add(phase);
+    await new Promise((resolve) => setTimeout(resolve, 60 + 37 * look));
+  }
+  return [...phases].sort();
+}
+
 // Where an element is on the page, in device pixels.
 async function rectOf(page, selector) {
   return page.$eval(selector, (element) => {
@@ -282,6 +295,6 @@ function misread(shot, frame, row, column, text, fg, bg) {
 }
 
 module.exports = {
-  readFrame, differences, readScreenshot, rectOf, readShownFrame, findFrame, offPalette, crispFrame, misread, GREETING,
+  readFrame, differences, readScreenshot, rectOf, readShownFrame, blinkPhasesSeen, findFrame, offPalette, crispFrame, misread, GREETING,
   FRAME_WIDTH, FRAME_HEIGHT,
 };
